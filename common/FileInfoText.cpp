@@ -1,0 +1,43 @@
+#include "common/FileInfoText.h"
+
+#include <QRegularExpression>
+
+QString fileSizeText(qint64 size) { return QString::number(size) + QStringLiteral(" byte"); }
+
+QString fileDateText(const QDateTime& lastWrite, const QLocale& locale)
+{
+    const QDateTime local = lastWrite.toLocalTime();
+    QTime time = local.time();
+    time = QTime(time.hour(), time.minute(), time.second() & ~1);
+    const QString date = locale.toString(local.date(), QLocale::ShortFormat);
+    if (time == QTime(0, 0)) return date;
+    // The long time format without a time zone, as the original's long time form had none.
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")));
+    return date + u' ' + locale.toString(time, format.trimmed());
+}
+
+#include "common/IoError.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+FileFacts readFileFacts(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throwIoErrorFromErrno(errno, path);
+    struct stat info {};
+    const int statResult = ::fstat(fd, &info);
+    const int statErrno = errno;
+    ::close(fd);
+    if (statResult != 0) throwIoErrorFromErrno(statErrno, path);
+    FileFacts facts;
+    facts.size = info.st_size;
+    facts.lastWrite = QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec);
+    return facts;
+}

@@ -1,0 +1,63 @@
+#include "common/IoError.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+
+EInOutError::EInOutError(int code)
+    : std::runtime_error(ioErrorMessage(code).toStdString()), m_code(code)
+{
+}
+
+QString EInOutError::message() const { return ioErrorMessage(m_code); }
+
+QString ioErrorMessage(int code)
+{
+    switch (code) {
+    case 2: return QStringLiteral("Datei nicht gefunden");
+    case 3: return QStringLiteral("Ungültiger Dateiname");
+    case 4: return QStringLiteral("Zu viele geöffnete Dateien");
+    case 5: return QStringLiteral("Dateizugriff verweigert");
+    case 100: return QStringLiteral("Versuch hinter dem Dateiende zu lesen");
+    case 101: return QStringLiteral("Zu wenig Speicherplatz");
+    case 106: return QStringLiteral("Ungültige numerische Eingabe");
+    default: return QStringLiteral("E/A-Fehler %1").arg(code);
+    }
+}
+
+int ioCodeFromErrno(int err, const QString& path)
+{
+    switch (err) {
+    case ENOENT: {
+        if (path.isEmpty()) return IoCode::FileNotFound;
+        const QString dir = QFileInfo(path).absolutePath();
+        return QFileInfo(dir).isDir() ? IoCode::FileNotFound : IoCode::PathNotFound;
+    }
+    case ENOTDIR: return IoCode::PathNotFound;
+    case EMFILE:
+    case ENFILE: return IoCode::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return IoCode::AccessDenied;
+    case EROFS: return IoCode::WriteProtected;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return IoCode::DiskFull;
+    case ENOMEDIUM:
+    case ENXIO:
+    case ENODEV: return IoCode::NotReady;
+    default: return 1000 + err;  // a code of its own, kept apart from the table's codes
+    }
+}
+
+void throwIoErrorFromErrno(int err, const QString& path)
+{
+    throw EInOutError(ioCodeFromErrno(err, path));
+}
+
+QString withClosingFullStop(const QString& message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.') return message + u'.';
+    return message;
+}

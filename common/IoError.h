@@ -1,0 +1,42 @@
+#pragma once
+// The standard I/O error: what every failing file operation raises. Handlers let it
+// pass; the event loop's guard shows its message in the standard error box.
+#include <QString>
+
+#include <stdexcept>
+
+// Codes met in this program (the original platform's file error codes).
+namespace IoCode {
+inline constexpr int FileNotFound = 2;
+inline constexpr int PathNotFound = 3;
+inline constexpr int TooManyOpenFiles = 4;
+inline constexpr int AccessDenied = 5;
+inline constexpr int InvalidHandle = 6;
+inline constexpr int WriteProtected = 19;
+inline constexpr int NotReady = 21;
+inline constexpr int DiskFull = 112;
+}  // namespace IoCode
+
+class EInOutError : public std::runtime_error {
+public:
+    explicit EInOutError(int code);
+    int code() const { return m_code; }
+    QString message() const;
+
+private:
+    int m_code;
+};
+
+// The message text for an error code, as the run-time library words it.
+QString ioErrorMessage(int code);
+
+// Maps an errno value onto the error codes above. `path` names the file the failing call
+// was about; a missing file whose directory is missing too gives PathNotFound.
+int ioCodeFromErrno(int err, const QString& path = QString());
+
+// Raises the standard I/O error for the current errno.
+[[noreturn]] void throwIoErrorFromErrno(int err, const QString& path = QString());
+
+// The standard error box's text rule: a full stop is appended when the message's last
+// character has a code above that of a full stop.
+QString withClosingFullStop(const QString& message);

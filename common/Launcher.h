@@ -1,0 +1,25 @@
+#pragma once
+// Starting outside programs, as the original shell's default action did: the program is
+// searched for, started in the current directory, not waited for, and a program that
+// cannot be found or started is reported in German through the launch reporter.
+#include <QString>
+
+#include <functional>
+
+// Where messages about programs that cannot be started go (a message box in the
+// program, a recorder in tests).
+using LaunchReporter = std::function<void(const QString& message)>;
+void setLaunchReporter(LaunchReporter reporter);
+
+// Starts `program` with the parameter text `parameters`; returns at once.
+void StartProgram(const QString& program, const QString& parameters);
+
+// The shell's search: a name without a directory is looked up first in `currentDir`
+// (without regard to case, completed with ".com", ".exe", ".bat" when the bare name is not
+// there), then along `searchPath` (a PATH-style list). A name with a directory is taken as
+// it is. Returns the absolute path found, or an empty text.
+QString findProgram(const QString& program, const QString& currentDir, const QString& searchPath);
+
+// The messages the shell stand-in shows.
+QString programNotFoundMessage(const QString& program);
+QString programNotStartedMessage(const QString& program);

@@ -1,0 +1,37 @@
+#pragma once
+// The program's secondary windows: fixed client size, centred on the screen the first time
+// they are shown, closed by hiding. Marked so that the main window can tell a return from
+// one of them apart from a return from a modal box.
+#include <QString>
+#include <QWidget>
+
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    TForm(const QString& caption, QSize clientSize, Qt::WindowFlags flags);
+
+    // Whether `window` is one of the program's own (non-modal) windows.
+    static bool isProgramWindow(const QWidget* window);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Runs each time the hidden window is shown (not when it is shown already).
+    virtual void formShown() {}
+
+private:
+    bool m_centred = false;
+};
+
+// Window flags of the designs' borders.
+namespace FormBorder {
+// Dialog border with a close box only.
+Qt::WindowFlags dialogWithClose();
+// Dialog border whose title bar shows no buttons.
+Qt::WindowFlags dialogWithoutButtons();
+}  // namespace FormBorder
+
+// Centres a window on the screen it is on.
+void centreOnScreen(QWidget* window);
+
+// Marks a top-level window as one of the program's own windows.
+void markProgramWindow(QWidget* window);

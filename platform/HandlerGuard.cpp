@@ -1,0 +1,17 @@
+#include "platform/HandlerGuard.h"
+
+#include "common/IoError.h"
+#include "platform/Dialogs.h"
+
+#include <exception>
+
+void runGuarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const EInOutError& error) {
+        dialogs().showError(withClosingFullStop(error.message()));
+    } catch (const std::exception& error) {
+        dialogs().showError(withClosingFullStop(QString::fromUtf8(error.what())));
+    }
+}

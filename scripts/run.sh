@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Sets everything up and runs Levrado.
+#   scripts/run.sh [GAME_DIR]
+# With a game directory, Levrado is installed into it and started there (its own directory
+# is the game directory). Without one, it runs in a demo game directory with sample levels
+# and stand-ins for the game's programs. Without a display, it runs on a virtual display
+# and saves a screenshot of the main window.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/setup.sh"
+cmake -S "$root" -B "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DLEVRADO_TESTS=OFF >/dev/null
+cmake --build "$root/build-release" -j "$(nproc)"
+
+game="${1:-}"
+if [[ -z "$game" ]]; then
+  game="$root/build-release/demo-game"
+  rm -rf "$game"
+  cp -r "$root/demo" "$game"
+  echo "Demo game directory: $game"
+fi
+game="$(cd "$game" && pwd)"
+cmake --install "$root/build-release" --prefix "$game" >/dev/null
+cd "$game"
+
+if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
+  exec ./levrado
+fi
+shot="$root/build-release/levrado-main-window.png"
+echo "No display: running Levrado on a virtual display for a screenshot."
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  ./levrado & pid=$!
+  sleep 3
+  import -window root "$0"
+  kill $pid' "$shot"
+echo "Screenshot of the main window: $shot"

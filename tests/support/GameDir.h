@@ -1,0 +1,41 @@
+#pragma once
+// A temporary game directory for tests: real files, stand-in programs that record how
+// they were started, and the process's current directory moved into it for the test.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// How a stand-in program was started.
+struct Launch {
+    QString cwd;
+    QStringList args;
+};
+
+class GameDir {
+public:
+    GameDir();   // creates the directory and makes it the current directory
+    ~GameDir();  // restores the previous current directory
+
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const;  // full path of a name in the directory
+
+    void write(const QString& name, const QByteArray& bytes = QByteArray()) const;
+    QByteArray read(const QString& name) const;
+    bool exists(const QString& name) const;
+    void setModified(const QString& name, const QDateTime& when) const;
+    void makeReadOnly(const QString& name) const;
+
+    // Installs the recording stand-in under `name` (in `dir`, default: this directory).
+    QString installStandIn(const QString& name, const QString& dir = QString()) const;
+    // The launches recorded by the stand-in at `standInPath`, waiting until at least
+    // `atLeast` have arrived (stand-ins run detached) or a few seconds have passed.
+    static QList<Launch> launches(const QString& standInPath, int atLeast = 1);
+    // Waits briefly and tells whether the stand-in was never started.
+    static bool neverLaunched(const QString& standInPath);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previousDir;
+};

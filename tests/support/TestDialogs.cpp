@@ -1,0 +1,41 @@
+#include "TestDialogs.h"
+
+RecordingDialogs::RecordingDialogs() : m_previous(setDialogBackend(this)) {}
+
+RecordingDialogs::~RecordingDialogs() { setDialogBackend(m_previous); }
+
+void RecordingDialogs::showMessage(const QString& text)
+{
+    messages.append(text);
+    if (onMessage) onMessage(text);
+}
+
+bool RecordingDialogs::askYesNo(const QString& caption, const QString& text)
+{
+    questions.append(caption + u'|' + text);
+    return yesNoAnswers.isEmpty() ? true : yesNoAnswers.dequeue();
+}
+
+QString RecordingDialogs::inputBox(const QString& caption, const QString& prompt, const QString& preset)
+{
+    inputs.append(caption + u'|' + prompt + u'|' + preset);
+    if (m_cancelNext) {
+        m_cancelNext = false;
+        return preset;
+    }
+    return inputAnswers.isEmpty() ? preset : inputAnswers.dequeue();
+}
+
+void RecordingDialogs::showError(const QString& text) { errors.append(text); }
+
+std::optional<QString> RecordingDialogs::openFile(const FileDialogRequest& request)
+{
+    openRequests.append(request);
+    return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.dequeue();
+}
+
+std::optional<QString> RecordingDialogs::saveFile(const FileDialogRequest& request)
+{
+    saveRequests.append(request);
+    return fileAnswers.isEmpty() ? std::nullopt : fileAnswers.dequeue();
+}

@@ -1,0 +1,50 @@
+#include "units/Forms.h"
+
+#include "platform/AppEvents.h"
+#include "platform/Dialogs.h"
+#include "units/MOXEL2u.h"
+#include "units/froma_u.h"
+#include "units/help_u.h"
+#include "units/info_u.h"
+#include "units/kop_u.h"
+#include "units/multiu.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+void CreateForms()
+{
+    Q_INIT_RESOURCE(levrado);
+    AppEvents::instance().install();
+    MOXELForm = new TMOXELForm;
+    setDialogParent(MOXELForm);
+    MOXELForm->adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        MOXELForm->move(screen->availableGeometry().center() - MOXELForm->rect().center());
+    }
+    MOXELForm->show();
+    MOXELForm->activateWindow();
+    MultiPlay = new TMultiPlay;
+    kop = new Tkop;
+    imfroma = new Timfroma;
+    Info = new TInfo;
+    Hilfe = new THilfe;
+}
+
+void DestroyForms()
+{
+    delete Hilfe;
+    Hilfe = nullptr;
+    delete Info;
+    Info = nullptr;
+    delete imfroma;
+    imfroma = nullptr;
+    delete kop;
+    kop = nullptr;
+    delete MultiPlay;
+    MultiPlay = nullptr;
+    setDialogParent(nullptr);
+    delete MOXELForm;
+    MOXELForm = nullptr;
+    AppEvents::instance().forgetActivations();
+}
