@@ -56,6 +56,11 @@ void throwIoErrorFromErrno(int err, const QString& path)
     throw EInOutError(ioCodeFromErrno(err, path));
 }
 
+void throwDirectoryErrorFromErrno(int err, const QString& dir)
+{
+    throw EInOutError(err == ENOENT ? IoCode::PathNotFound : ioCodeFromErrno(err, dir));
+}
+
 QString withClosingFullStop(const QString& message)
 {
     if (!message.isEmpty() && message.back().unicode() > u'.') return message + u'.';

@@ -37,6 +37,9 @@ int ioCodeFromErrno(int err, const QString& path = QString());
 // Raises the standard I/O error for the current errno.
 [[noreturn]] void throwIoErrorFromErrno(int err, const QString& path = QString());
 
+// The same for a directory that is to be entered or read: a missing one is a missing path.
+[[noreturn]] void throwDirectoryErrorFromErrno(int err, const QString& dir);
+
 // The standard error box's text rule: a full stop is appended when the message's last
 // character has a code above that of a full stop.
 QString withClosingFullStop(const QString& message);

@@ -38,7 +38,7 @@ QStringList listMatchingFiles(const QString& dir, const QString& mask)
 {
     const QByteArray encodedDir = QFile::encodeName(dir.isEmpty() ? QStringLiteral(".") : dir);
     DirHandle handle(opendir(encodedDir.constData()));
-    if (!handle) throwIoErrorFromErrno(errno, dir);
+    if (!handle) throwDirectoryErrorFromErrno(errno, dir);
     const QByteArray encodedMask = QFile::encodeName(mask);
     const int fd = dirfd(handle.get());
     QStringList names;

@@ -4,10 +4,12 @@
 #include "common/LevelFiles.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent)
@@ -24,13 +26,26 @@ void TFileListBox::setDirectory(const QString& directory)
 
 void TFileListBox::Update()
 {
-    if (::chdir(QFile::encodeName(m_directory).constData()) != 0) throwIoErrorFromErrno(errno, m_directory);
+    if (::chdir(QFile::encodeName(m_directory).constData()) != 0) throwDirectoryErrorFromErrno(errno, m_directory);
     const QStringList names = listMatchingFiles(m_directory, m_mask);
     const QSignalBlocker blocker(this);
     clear();
     addItems(names);
     setCurrentRow(-1);
     clearSelection();
+}
+
+void TFileListBox::keyPressEvent(QKeyEvent* event)
+{
+    // With nothing selected, the first arrow key selects the entry that has the focus mark
+    // (the first one after a reading), as the original list box did.
+    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    if (arrow && selectedItems().isEmpty() && count() > 0) {
+        setCurrentRow(std::max(0, currentRow()));
+        currentItem()->setSelected(true);
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 QString TFileListBox::selectedName() const

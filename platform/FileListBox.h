@@ -26,6 +26,9 @@ public:
     QString selectedName() const;
     QString FileName() const;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QString m_directory;
     QString m_mask = QStringLiteral("*.*");

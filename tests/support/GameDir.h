@@ -1,6 +1,8 @@
 #pragma once
 // A temporary game directory for tests: real files, stand-in programs that record how
 // they were started, and the process's current directory moved into it for the test.
+#include "QtPrinters.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
