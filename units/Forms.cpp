@@ -9,8 +9,25 @@
 #include "units/kop_u.h"
 #include "units/multiu.h"
 
-#include <QGuiApplication>
+#include "common/Launcher.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
 #include <QScreen>
+#include <QStyleFactory>
+#include <QTranslator>
+
+void PrepareApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("Levrado"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The program speaks German whatever the system locale; Qt's own dialogs too.
+    static QTranslator qtGerman;
+    if (qtGerman.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtGerman);
+    }
+    setLaunchReporter([](const QString& message) { ShowMessage(message); });
+}
 
 void CreateForms()
 {
