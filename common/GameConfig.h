@@ -1,0 +1,108 @@
+#pragma once
+// The game's configuration files: "commit.dat" (settings of the network launcher COMMIT)
+// and "duke3d.cfg" (the game's own). They are named bare, so they are the files of the
+// current directory, which the main window keeps at the level directory.
+//
+// Both are read as the game's text files are: a carriage return ends a line, a line feed
+// directly behind it belongs to that line end (anywhere else it is an ordinary
+// character), Ctrl+Z ends the file, lines have no length limit. Lines written end in
+// carriage return and line feed. A setting is a line that begins with its key, exactly
+// as written, followed by " = " and the value.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+inline constexpr int kMacroCount = 10;
+using MacroTexts = std::array<QString, kMacroCount>;
+
+// The values the multiplayer window takes from the two files.
+struct NetSettings {
+    QString CommType;       // one character
+    int PlayerCount = 0;    // one digit; 0 when there is none
+    QString PortSpeed;
+    QString ComPort;        // at most 5 characters
+    QString CfgPlayerName;
+    MacroTexts CfgMacros;   // macros 0 to 9
+};
+
+// One file's lines, read one after another.
+class ConfigText {
+public:
+    explicit ConfigText(QByteArrayView bytes);
+    // Reads the whole file; a file that cannot be opened or read raises the standard I/O error.
+    static ConfigText load(const QString& path);
+
+    bool eof() const { return m_next >= m_lines.size(); }
+    // The next line without its line end; an empty line once the end is reached.
+    QByteArray readLine();
+    void rewind() { m_next = 0; }
+
+    const QList<QByteArray>& lines() const { return m_lines; }
+
+private:
+    QList<QByteArray> m_lines;
+    qsizetype m_next = 0;
+};
+
+// Splits file contents into lines by the rules above.
+QList<QByteArray> splitConfigLines(QByteArrayView bytes);
+
+// A comment is a line that begins with a semicolon. (A semicolon further on is part of
+// the value: a macro such as "hi; there" is an ordinary setting.)
+bool isConfigComment(QByteArrayView line);
+
+// Searches on from the file's current line for the next line that begins with `key`,
+// passing over comments. Returns that line, or an empty line when the key does not come
+// again before the end of the file.
+QByteArray KeyScan(ConfigText& file, QByteArrayView key);
+
+// Reads both files of the current directory into `settings`. A file that cannot be opened
+// or read raises the standard I/O error before any value is changed.
+void ReadNetSettings(NetSettings& settings);
+// The same on contents already read.
+void readNetSettingsFrom(QByteArrayView commitDat, QByteArrayView duke3dCfg, NetSettings& settings);
+
+// What the rewrite makes of the two files: their new contents, or why it refuses.
+struct ConfigRewritePlan {
+    QString refusal;  // empty when the rewrite can go ahead
+    QByteArray commitDat;
+    QByteArray duke3dCfg;
+};
+ConfigRewritePlan planConfigRewrite(QByteArrayView commitDat, QByteArrayView duke3dCfg,
+                                    const QString& playerCountText, const QString& playerName,
+                                    const MacroTexts& macros);
+
+// Where the rewrite's messages go (message boxes in the program).
+using ConfigMessages = std::function<void(const QString& message)>;
+
+// Writes the player count, the player name and the ten macros into both files of the
+// current directory. Every line it does not own is kept byte for byte.
+//
+// Refuses, changing nothing and leaving no work file, when a typed text holds a character
+// the files cannot hold or a file lacks one of the keys it has to replace; the reason is
+// passed to `messages` and the result is false.
+//
+// Otherwise each file's new contents go completely into its work file ("commit.da2",
+// "duke3d.cf2"), which is flushed to the disk and then takes the game file's place in
+// one rename, "duke3d.cfg" first. A game file marked read-only is not replaced: its
+// message is passed to `messages` and the work file stays beside it. The result is true.
+//
+// A file that cannot be read or written, or a rename that fails, raises the standard I/O
+// error; the game files not yet replaced then stay as they were, and the work files the
+// rewrite had written for them are removed.
+bool ConfigRewrite(const QString& playerCountText, const QString& playerName, const MacroTexts& macros,
+                   const ConfigMessages& messages);
+
+// The file names.
+inline constexpr char kCommitDat[] = "commit.dat";
+inline constexpr char kCommitWork[] = "commit.da2";
+inline constexpr char kDuke3dCfg[] = "duke3d.cfg";
+inline constexpr char kDuke3dWork[] = "duke3d.cf2";
+
+// The messages for a game file that may not be replaced.
+QString duke3dCfgWriteProtectedMessage();
+QString commitDatWriteProtectedMessage();
