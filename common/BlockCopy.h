@@ -1,0 +1,69 @@
+#pragma once
+// Copying a level file byte for byte in blocks of 2048 bytes. The copy needs no window:
+// whoever shows its progress (the status strip) is told through a CopyReport.
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+
+inline constexpr qsizetype BlockCopyBufferSize = 2048;
+
+// The endings of the status text, one for each kind of destination.
+namespace CopyTail {
+inline constexpr QStringView IntoProgramDir = u" Bytes ) ins Duke3D-Verzeichnis...";
+inline constexpr QStringView ToFloppy = u" Bytes ) nach A:\\...";
+inline constexpr QStringView ToChosenPlace = u" Bytes )...";
+}  // namespace CopyTail
+
+// "Kopieren von " + source + " ( " + size + tail.
+QString copyStatusText(const QString& source, qint64 size, QStringView tail);
+
+// What a copy tells the one who shows it. Any member may be left empty.
+struct CopyReport {
+    // The copy is about to create the destination; `statusText` says what is copied.
+    std::function<void(const QString& statusText)> started;
+    // The copy is over, done or failed, after it had started.
+    std::function<void()> ended;
+    // The destination is the source itself (the same file, however named): nothing was
+    // copied. Comes after `ended`.
+    std::function<void(const QString& destination)> ontoItself;
+};
+
+// A source file opened for reading only: the first step of a copy, for callers that must
+// do something between opening the source and copying it. An empty path opens nothing;
+// such a copy then fails when it takes the size ("E/A-Fehler 6"). Closed when destroyed.
+class CopySource {
+public:
+    // Raises the standard I/O error when the file cannot be opened for reading, or is a
+    // directory. A path on "A:\" is looked up on the floppy.
+    explicit CopySource(const QString& path);
+    ~CopySource();
+    CopySource(CopySource&& other) noexcept;
+    CopySource& operator=(CopySource&&) = delete;
+    CopySource(const CopySource&) = delete;
+    CopySource& operator=(const CopySource&) = delete;
+
+    // The path as the caller gave it.
+    const QString& path() const { return m_path; }
+    // Size in bytes; raises the standard I/O error when nothing is open.
+    qint64 size() const;
+    int handle() const { return m_fd; }
+    void close();
+
+private:
+    QString m_path;
+    int m_fd = -1;
+};
+
+// Copies `source` to `destination` (either may be a path on "A:\"). In order: open the
+// source, take its size, report the start with the status text, create the destination,
+// copy in blocks, close the source and then the destination, report the end.
+//
+// A failure raises the standard I/O error after closing both files. An existing
+// destination that is a plain file (or a missing one) is written beside it and renamed
+// into place only when complete, so a failure leaves the old file as it was and nothing
+// half-written behind; anything else (a device) is written in place. A write that stores
+// fewer bytes than it was handed counts as a full disk.
+void BlockCopy(const QString& source, const QString& destination, QStringView tail, const CopyReport& report);
+// The same, going on from an opened source.
+void BlockCopy(CopySource source, const QString& destination, QStringView tail, const CopyReport& report);
