@@ -1,11 +1,54 @@
 #pragma once
-// The about window with its animated credits.
+// The about window: two pictures, a notice, and credits that scroll up into view, pause,
+// slide out to the left and start again, while the "C r e d i t s" panel pulses in colour.
+#include "common/CreditsAnimation.h"
 #include "platform/Form.h"
+
+class QLabel;
+class QPushButton;
+class QTextEdit;
+class QTimer;
 
 class TInfo : public TForm {
     Q_OBJECT
 public:
     TInfo();
+
+    QLabel* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Panel2 = nullptr;
+    QTextEdit* Memo1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QTimer* Timer1 = nullptr;  // scroll up
+    QTimer* Timer2 = nullptr;  // slide left
+    QTimer* Timer3 = nullptr;  // the pause between the two
+    QTimer* Timer4 = nullptr;  // colour pulse
+
+    // The direction of the colour pulse.
+    bool PulseRising = false;
+
+    void FormShow();
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+    void Timer4Timer();
+    void Button1Click();
+
+    // The colours the pulse has reached (they carry over between showings).
+    const CreditsAnimation::PulseColours& pulseColours() const { return m_colours; }
+
+protected:
+    void formShown() override;
+    // A close request from the system ends the animation as the OK button does.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls();
+    void applyColours();
+    void stopAnimation();
+
+    CreditsAnimation::PulseColours m_colours;
 };
 
 extern TInfo* Info;
