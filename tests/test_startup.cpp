@@ -9,7 +9,11 @@
 #include "units/kop_u.h"
 #include "units/multiu.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 class Startup : public FormsFixture {
 protected:
@@ -42,4 +46,24 @@ TEST_F(Startup, FirstActivationListsTheStartingDirectoryAndNothingIsCurrent)
 TEST(ProgramDirectory, IsTheExecutablesDirectoryWithATrailingSlash)
 {
     EXPECT_EQ(programDirectory(), QCoreApplication::applicationDirPath() + u'/');
+}
+
+TEST_F(Startup, TabWalksTheControlsInTheDesignedOrderStartingAtTheList)
+{
+    QWidget* expected[] = {MOXELForm->Button1, MOXELForm->Button2, MOXELForm->Multi, MOXELForm->Button5,
+                           MOXELForm->Button4, MOXELForm->TreeView1, MOXELForm->Button3, MOXELForm->FileListBox1};
+    EXPECT_EQ(QApplication::focusWidget(), MOXELForm->FileListBox1);
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+}
+
+TEST_F(Startup, ClosingTheMainWindowEndsTheEventLoop)
+{
+    bool ended = false;
+    QTimer::singleShot(0, [] { MOXELForm->Button5->click(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
+    ended = QCoreApplication::exec() == 0;
+    EXPECT_TRUE(ended);
 }
