@@ -1,10 +1,147 @@
 #include "units/froma_u.h"
 
+#include "common/BlockCopy.h"
+#include "common/Floppy.h"
+#include "common/LevelFiles.h"
+#include "platform/Dialogs.h"
+#include "platform/DirectoryListBox.h"
+#include "platform/FileListBox.h"
+#include "platform/HandlerGuard.h"
 #include "platform/Look.h"
+#include "units/MOXEL2u.h"
+#include "units/kop_u.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 Timfroma* imfroma = nullptr;
+
+namespace {
+
+const QString kMask = QStringLiteral("*.map");
+const QString kItemHeight = QStringLiteral("QListView::item { height: 16px; }");
+
+QLabel* makeLabel(QWidget* parent, const QString& text, QPoint position)
+{
+    auto* label = new QLabel(text, parent);
+    label->move(position);
+    label->adjustSize();  // sized to its text
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& caption, QRect geometry)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setGeometry(geometry);
+    button->setFont(sansFont(13, true));
+    button->setAutoDefault(true);  // Enter presses the focused button
+    return button;
+}
+
+}  // namespace
 
 Timfroma::Timfroma() : TForm(QStringLiteral("MAP von A:\\ kopieren"), QSize(440, 287), FormBorder::dialogWithClose() | Qt::WindowStaysOnTopHint)
 {
     setFont(sansFont(11));
+
+    Label1 = makeLabel(this, QStringLiteral("Level :"), QPoint(8, 8));
+    Label2 = makeLabel(this, QStringLiteral("Verzeichnis :"), QPoint(160, 8));
+
+    Edit1 = new QLineEdit(kMask, this);
+    Edit1->setGeometry(48, 0, 105, 21);
+    Edit1->setVisible(false);
+
+    // Both lists start in the directory current at creation, the level directory; the file
+    // list is read when the window is first shown.
+    DirectoryListBox1 = new TDirectoryListBox(this);
+    DirectoryListBox1->setGeometry(153, 24, 161, 260);
+    DirectoryListBox1->setStyleSheet(kItemHeight);
+    runGuarded([this] { DirectoryListBox1->setDirectory(QDir::currentPath()); });
+
+    FileListBox1 = new TFileListBox(this);
+    FileListBox1->setGeometry(3, 24, 145, 260);
+    FileListBox1->setStyleSheet(kItemHeight);
+    FileListBox1->setMask(kMask);
+    FileListBox1->setDirectoryWithoutReading(DirectoryListBox1->Directory().isEmpty() ? QDir::currentPath()
+                                                                                       : DirectoryListBox1->Directory());
+
+    connect(DirectoryListBox1, &TDirectoryListBox::directoryChanged, this, guarded([this] {
+                FileListBox1->setDirectory(DirectoryListBox1->Directory());
+                fileListRead();
+            }));
+    connect(FileListBox1, &QListWidget::itemSelectionChanged, this, guarded([this] {
+                const QString name = FileListBox1->selectedName();
+                Edit1->setText(name.isEmpty() ? FileListBox1->mask() : name);
+                FileListBox1Click();
+            }));
+    connect(FileListBox1, &QListWidget::itemClicked, this, guarded([this] { FileListBox1Click(); }));
+
+    Button1 = makeButton(this, QStringLiteral("OK"), QRect(328, 24, 105, 33));
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    Button2 = makeButton(this, QStringLiteral("Abbruch"), QRect(328, 64, 105, 33));
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
+
+    QWidget::setTabOrder(FileListBox1, DirectoryListBox1);
+    QWidget::setTabOrder(DirectoryListBox1, Button1);
+    QWidget::setTabOrder(Button1, Button2);
+    FileListBox1->setFocus();
+}
+
+void Timfroma::formShown()
+{
+    if (!m_listRead) {
+        m_listRead = true;
+        runGuarded([this] {
+            FileListBox1->Update();
+            fileListRead();
+        });
+    }
+    runGuarded([this] { FormShow(); });
+}
+
+void Timfroma::FormShow()
+{
+    ShowMessage(QStringLiteral("Diskette in A: einlegen"));
+    // When the box shows A:\ already, this does nothing and the list keeps its entries.
+    DirectoryListBox1->setDirectory(FloppyDrive.toString());
+}
+
+// After each reading nothing is selected: Edit1 shows the mask again.
+void Timfroma::fileListRead()
+{
+    Edit1->setText(FileListBox1->mask());
+    FileListBox1Click();
+}
+
+void Timfroma::FileListBox1Click()
+{
+    setWindowTitle(u'"' + Edit1->text() + u'"' + QStringLiteral(" ins Duke 3D - Verzeichnis kopieren ..."));
+}
+
+void Timfroma::Button1Click()
+{
+    const QString local = FileListBox1->FileName();
+    // Hiding the strip at the end hands the focus to the main window, not to this
+    // always-on-top window; the main window then lists the imported file.
+    BlockCopy(shownPath(local), ProgramDir + fileNameOf(local), CopyTail::IntoProgramDir);
+    hide();
+}
+
+void Timfroma::Button2Click() { hide(); }
+
+void Timfroma::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Button2->click();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        Button1->click();
+        return;
+    }
+    TForm::keyPressEvent(event);
 }

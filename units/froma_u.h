@@ -2,10 +2,37 @@
 // The floppy import window: pick a level file on A:\ and copy it into the program directory.
 #include "platform/Form.h"
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TDirectoryListBox;
+class TFileListBox;
+
 class Timfroma : public TForm {
     Q_OBJECT
 public:
     Timfroma();
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    TFileListBox* FileListBox1 = nullptr;
+    TDirectoryListBox* DirectoryListBox1 = nullptr;
+    QLineEdit* Edit1 = nullptr;  // never visible: the selected name, or the mask
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+    void FormShow();
+    void FileListBox1Click();
+    void Button1Click();
+    void Button2Click();
+
+protected:
+    void formShown() override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void fileListRead();
+    bool m_listRead = false;
 };
 
 extern Timfroma* imfroma;

@@ -1,0 +1,20 @@
+#pragma once
+// The lines of a directory list box: the chosen directory's path from its drive's root, one
+// line per directory, then its subdirectories in sorted order. On this system a "drive" is
+// the file system's root "/", or the floppy "A:\" when the directory lies on the floppy.
+#include <QList>
+#include <QString>
+
+struct DirectoryLine {
+    QString text;      // what the line shows: a directory's name, or the root ("/", "A:\")
+    QString path;      // the local path the line opens
+    int depth = 0;     // 0 for the root, one more per level below it
+    bool onPath = false;  // part of the chosen directory's path (the chosen one included)
+};
+
+// Raises the standard I/O error when `dir` cannot be read; "A:\" paths name the floppy.
+QList<DirectoryLine> directoryLines(const QString& dir);
+
+// The names of the visible subdirectories of `dir`, sorted without regard to case.
+// Raises the standard I/O error when the directory cannot be read.
+QStringList listSubdirectories(const QString& dir);

@@ -1,0 +1,84 @@
+#include "platform/DirectoryListBox.h"
+
+#include "common/DirectoryLines.h"
+#include "common/Floppy.h"
+#include "platform/HandlerGuard.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+namespace {
+
+constexpr int kIndent = 8;          // pixels per level below the root
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kDepthRole = Qt::UserRole + 1;
+
+// Indents each line by its depth, so the path reads as a tree.
+class IndentingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem indented(option);
+        indented.rect.setLeft(option.rect.left() + index.data(kDepthRole).toInt() * kIndent);
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+};
+
+}  // namespace
+
+TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent)
+{
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new IndentingDelegate(this));
+    connect(this, &QListWidget::itemDoubleClicked, this, guarded([this] { openLine(currentRow()); }));
+}
+
+void TDirectoryListBox::setDirectory(const QString& dir)
+{
+    if (!m_text.isEmpty()) {
+        const bool chosenAlready = isFloppyPath(dir) ? dir.compare(m_text, Qt::CaseInsensitive) == 0
+                                                     : QDir::cleanPath(dir) == m_directory;
+        if (chosenAlready) return;
+    }
+    const QList<DirectoryLine> lines = directoryLines(dir);
+
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    int chosenRow = 0;
+    {
+        const QSignalBlocker blocker(this);
+        clear();
+        for (const DirectoryLine& line : lines) {
+            auto* entry = new QListWidgetItem(line.onPath ? open : closed, line.text, this);
+            entry->setData(kPathRole, line.path);
+            entry->setData(kDepthRole, line.depth);
+            if (line.onPath) chosenRow = row(entry);
+        }
+        setCurrentRow(chosenRow);
+    }
+    m_directory = lines.at(chosenRow).path;
+    m_text = shownPath(m_directory);
+    emit directoryChanged(m_directory);
+}
+
+void TDirectoryListBox::openLine(int row)
+{
+    const QListWidgetItem* line = item(row);
+    if (line) setDirectory(line->data(kPathRole).toString());
+}
+
+void TDirectoryListBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        runGuarded([this] { openLine(currentRow()); });
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The directory list box: the chosen directory's path from its drive's root, one line per
+// directory, then its subdirectories. A double-click or Enter on a line makes that line's
+// directory the chosen one; a single click only highlights it. There is no drive selector.
+#include <QListWidget>
+#include <QString>
+
+class TDirectoryListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit TDirectoryListBox(QWidget* parent = nullptr);
+
+    // The chosen directory as a local path, and as the user is shown it ("A:\..." on the
+    // floppy).
+    QString Directory() const { return m_directory; }
+    QString directoryText() const { return m_text; }
+
+    // Makes `dir` the chosen directory ("A:\" names the floppy) and reads its lines. When it
+    // is the chosen one already, nothing happens and no disk is touched. When it cannot be
+    // read, the standard I/O error is raised and everything stays as it was.
+    void setDirectory(const QString& dir);
+
+    // Opens a line, as a double-click or Enter does.
+    void openLine(int row);
+
+signals:
+    // The chosen directory changed (a local path).
+    void directoryChanged(const QString& dir);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString m_directory;
+    QString m_text;
+};
