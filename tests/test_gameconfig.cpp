@@ -1,0 +1,539 @@
+// The game's configuration files: reading the network settings and rewriting both files,
+// on real files in a temporary game directory.
+#include "GameDir.h"
+
+#include "common/Cp1252.h"
+#include "common/GameConfig.h"
+#include "common/IoError.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace {
+
+QByteArray lines(std::initializer_list<const char*> items)
+{
+    QByteArray bytes;
+    for (const char* item : items) bytes += QByteArray(item) + "\r\n";
+    return bytes;
+}
+
+QByteArray macroLines(int first = 0, int count = 10)
+{
+    QByteArray bytes;
+    for (int k = first; k < first + count; ++k) {
+        bytes += "CommbatMacro#" + QByteArray::number(k) + " = \"Macro " + QByteArray::number(k) + "\"\r\n";
+    }
+    return bytes;
+}
+
+const QByteArray kCommit = lines({"; COMMIT settings", "COMMTYPE = 1", "NUMPLAYERS = 4", "COMPORT = 2",
+                                  "IRQNUMBER = ~", "PORTSPEED = 9600", "LAUNCHNAME = \"DUKE3D.EXE\""});
+const QByteArray kCfgHead = lines({";", "; Duke3D setup", "[Comm Setup]", "ComPort = 2", "NumberPlayers = 2",
+                                   "PlayerName = \"Duke\"", "RTSName = \"DUKE.RTS\""});
+const QByteArray kCfgTail = lines({"PhoneNumber = \"\"", "[Screen Setup]", "ScreenMode = 1"});
+const QByteArray kCfg = kCfgHead + macroLines() + kCfgTail;
+
+MacroTexts macrosNamed(const QString& stem)
+{
+    MacroTexts macros;
+    for (int k = 0; k < kMacroCount; ++k) macros[k] = stem + QString::number(k);
+    return macros;
+}
+
+QString text(const char* latin1) { return decodeCp1252(QByteArrayView(latin1)); }
+
+}  // namespace
+
+// ---- The text files' line rules ----------------------------------------------------------
+
+TEST(ConfigLines, SplitAtCarriageReturnsStopAtCtrlZAndKeepOtherLineFeeds)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QList<QByteArray> lines;
+    };
+    const Case cases[] = {
+        {"empty file", "", {}},
+        {"carriage return and line feed", "a\r\nb\r\n", {"a", "b"}},
+        {"carriage return alone", "a\rb\r", {"a", "b"}},
+        {"last line without line end", "a\r\nb", {"a", "b"}},
+        {"line feed alone is a character", "a\nb\r\nc", {"a\nb", "c"}},
+        {"line feed before carriage return", "a\n\r\nb", {"a\n", "b"}},
+        {"two carriage returns make an empty line", "a\r\r\nb", {"a", "", "b"}},
+        {"empty lines", "\r\n\r\n", {"", ""}},
+        {"Ctrl+Z ends the file", "a\r\nb\x1A\r\nc\r\n", {"a", "b"}},
+        {"Ctrl+Z first", "\x1A" "a\r\n", {}},
+        {"high bytes pass", "\x80\xFF\x81\r\n", {"\x80\xFF\x81"}},
+        {"zero bytes pass", QByteArray("a\0b\r\n", 5), {QByteArray("a\0b", 3)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(splitConfigLines(c.bytes), c.lines);
+    }
+}
+
+TEST(ConfigLines, LinesHaveNoLengthLimit)
+{
+    const QByteArray longLine(100000, 'x');
+    EXPECT_EQ(splitConfigLines(longLine + "\r\nb"), (QList<QByteArray>{longLine, "b"}));
+}
+
+TEST(ConfigLines, KeyScanPassesCommentsAndFindsNothingWhereTheKeyDoesNotComeAgain)
+{
+    ConfigText file(lines({"; KEY = commented", "KEYS = 1", "KEY = 2", "other", "KEY = 3"}));
+    EXPECT_EQ(KeyScan(file, "KEY ="), QByteArray("KEY = 2"));
+    EXPECT_EQ(KeyScan(file, "KEY ="), QByteArray("KEY = 3"));
+    EXPECT_EQ(KeyScan(file, "KEY ="), QByteArray());
+    file.rewind();
+    EXPECT_EQ(KeyScan(file, "MISSING"), QByteArray()) << "not a piece of the last line";
+    EXPECT_TRUE(file.eof());
+}
+
+// ---- Cp1252 -------------------------------------------------------------------------
+
+TEST(Cp1252, EveryByteDecodesAndEncodesBackToItself)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
+    const QString decoded = decodeCp1252(all);
+    EXPECT_EQ(decoded.size(), 256);
+    EXPECT_EQ(encodeCp1252(decoded), std::optional<QByteArray>(all));
+    EXPECT_EQ(decoded[0x80], QChar(0x20AC));
+    EXPECT_EQ(decoded[0x81], QChar(0x81));  // unassigned: kept as the control character
+    EXPECT_EQ(decoded[0xDF], QChar(u'ß'));
+}
+
+TEST(Cp1252, CharactersOutsideTheCodePageAreFound)
+{
+    EXPECT_EQ(firstCharacterNotInCp1252(u"Jürgen €"), -1);
+    EXPECT_EQ(firstCharacterNotInCp1252(u"abā"), 2);
+    EXPECT_EQ(firstCharacterNotInCp1252(QString::fromUtf8("x\xF0\x9F\x98\x80")), 1);
+    EXPECT_FALSE(encodeCp1252(u"Ω").has_value());
+}
+
+// ---- Reading -------------------------------------------------------------------------
+
+TEST(ReadNetSettings, CutsTheValuesAtTheirFixedPositions)
+{
+    struct Case {
+        const char* name;
+        QByteArray commit;
+        QByteArray cfg;
+        NetSettings expected;
+    };
+    MacroTexts standardMacros;
+    for (int k = 0; k < kMacroCount; ++k) standardMacros[k] = QStringLiteral("Macro %1").arg(k);
+    MacroTexts semicolonMacros = standardMacros;
+    semicolonMacros[1] = QStringLiteral("hi; there");
+    MacroTexts firstThree;
+    firstThree[0] = QStringLiteral("Macro 0");
+    firstThree[1] = QStringLiteral("Macro 1");
+    firstThree[2] = QStringLiteral("Macro 2");
+
+    const Case cases[] = {
+        {"a usual pair of files", kCommit, kCfg,
+         {"1", 4, "9600", "2", "Duke", standardMacros}},
+        {"a semicolon inside a macro is part of it",
+         kCommit, kCfgHead + macroLines(0, 1) + lines({"CommbatMacro#1 = \"hi; there\""}) + macroLines(2, 8) + kCfgTail,
+         {"1", 4, "9600", "2", "Duke", semicolonMacros}},
+        {"comment lines among the macros are passed over",
+         kCommit, kCfgHead + macroLines(0, 5) + lines({";CommbatMacro#x = \"no\"", "Other = 1"}) + macroLines(5, 5),
+         {"1", 4, "9600", "2", "Duke", standardMacros}},
+        {"missing keys read as empty values, not pieces of the last line",
+         lines({"COMMTYPE = 3", "LAUNCHNAME = \"SOMETHING LONGER\""}),
+         lines({"NumberPlayers = 2"}) + macroLines(0, 3) + lines({"ScreenMode = 1234567890123456789012"}),
+         {"3", 0, "", "", "", firstThree}},
+        {"keys in another letter case are not recognised",
+         lines({"commtype = 1", "NumPlayers = 4", "PORTSPEED = 9600", "COMPORT = 1"}),
+         lines({"playername = \"Duke\""}) + macroLines(),
+         {"", 0, "9600", "1", "", standardMacros}},
+        {"a count that is no digit, or is missing, gives 0; only one digit counts",
+         lines({"COMMTYPE = 12", "NUMPLAYERS = x"}), lines({"PlayerName = \"\""}),
+         {"1", 0, "", "", "", {}}},
+        {"the count's first digit", lines({"NUMPLAYERS = 10", "COMPORT = 1234567", "PORTSPEED ="}),
+         lines({"PlayerName"}), {"", 1, "", "12345", "", {}}},
+        {"a short line", lines({"NUMPLAYERS = ", "COMMTYPE = "}), lines({"PlayerName = "}), {"", 0, "", "", "", {}}},
+        {"a name without blanks around the equals sign is shifted",
+         kCommit, lines({"PlayerName=\"Bob the builder\""}) + macroLines(),
+         {"1", 4, "9600", "2", "b the builder", standardMacros}},
+        {"double quotes inside the name are read whole",
+         kCommit, lines({"PlayerName = \"a \"b\" c\""}) + macroLines(),
+         {"1", 4, "9600", "2", "a \"b\" c", standardMacros}},
+        {"bytes 0x80 to 0xFF decode as Windows-1252",
+         kCommit, QByteArray("PlayerName = \"J\xFCrgen \x80\x81\"\r\n") + macroLines(),
+         {"1", 4, "9600", "2", text("J\xFCrgen \x80\x81"), standardMacros}},
+        {"carriage returns alone end the lines",
+         "COMMTYPE = 3\rNUMPLAYERS = 6\rPORTSPEED = 19200", "PlayerName = \"Ann\"\r",
+         {"3", 6, "19200", "", "Ann", {}}},
+        {"line feeds alone end no line",
+         "COMMTYPE = 3\nNUMPLAYERS = 6\n", "NumberPlayers = 2\nPlayerName = \"Ann\"\n",
+         {"3", 0, "", "", "", {}}},
+        {"nothing behind Ctrl+Z is read",
+         "COMMTYPE = 3\r\n\x1ANUMPLAYERS = 6\r\n", "PlayerName = \"Ann\"\x1A\"\r\n",
+         {"3", 0, "", "", "Ann", {}}},
+        {"empty files", "", "", {"", 0, "", "", "", {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameDir game;
+        game.write(QStringLiteral("commit.dat"), c.commit);
+        game.write(QStringLiteral("duke3d.cfg"), c.cfg);
+        NetSettings read;
+        read.CommType = QStringLiteral("old");
+        read.PlayerCount = 7;
+        ReadNetSettings(read);
+        EXPECT_EQ(read.CommType, c.expected.CommType);
+        EXPECT_EQ(read.PlayerCount, c.expected.PlayerCount);
+        EXPECT_EQ(read.PortSpeed, c.expected.PortSpeed);
+        EXPECT_EQ(read.ComPort, c.expected.ComPort);
+        EXPECT_EQ(read.CfgPlayerName, c.expected.CfgPlayerName);
+        for (int k = 0; k < kMacroCount; ++k) EXPECT_EQ(read.CfgMacros[k], c.expected.CfgMacros[k]) << "macro " << k;
+    }
+}
+
+TEST(ReadNetSettings, AMissingFileRaisesTheStandardErrorAndChangesNothing)
+{
+    for (const char* present : {"commit.dat", "duke3d.cfg"}) {
+        SCOPED_TRACE(present);
+        GameDir game;
+        game.write(QString::fromLatin1(present), kCommit + kCfg);
+        NetSettings read;
+        read.CfgPlayerName = QStringLiteral("before");
+        try {
+            ReadNetSettings(read);
+            ADD_FAILURE() << "no error";
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.code(), IoCode::FileNotFound);
+        }
+        EXPECT_EQ(read.CfgPlayerName, QStringLiteral("before"));
+        EXPECT_EQ(read.CommType, QString());
+    }
+}
+
+// ---- Rewriting -------------------------------------------------------------------------
+
+namespace {
+
+struct RewriteInput {
+    QString count = QStringLiteral("5");
+    QString name = QStringLiteral("Nukem");
+    MacroTexts macros = macrosNamed(QStringLiteral("m"));
+};
+
+QByteArray rewrittenMacros(const MacroTexts& macros)
+{
+    QByteArray bytes;
+    for (int k = 0; k < kMacroCount; ++k) {
+        bytes += "CommbatMacro#" + QByteArray::number(k) + " = \"" + *encodeCp1252(macros[k]) + "\"\r\n";
+    }
+    return bytes;
+}
+
+class Rewrite : public ::testing::Test {
+protected:
+    bool run(const RewriteInput& input = {})
+    {
+        return ConfigRewrite(input.count, input.name, input.macros,
+                             [this](const QString& message) { messages.append(message); });
+    }
+    void expectNoWorkFiles() const
+    {
+        EXPECT_FALSE(game.exists(QStringLiteral("commit.da2")));
+        EXPECT_FALSE(game.exists(QStringLiteral("duke3d.cf2")));
+    }
+
+    GameDir game;
+    QStringList messages;
+};
+
+}  // namespace
+
+TEST_F(Rewrite, WritesTheOwnedLinesAndKeepsEveryOtherLineByteForByte)
+{
+    struct Case {
+        const char* name;
+        QByteArray commit;
+        QByteArray cfg;
+        RewriteInput input;
+        QByteArray commitAfter;
+        QByteArray cfgAfter;
+    };
+    const RewriteInput usual;
+    const QByteArray usualMacros = rewrittenMacros(usual.macros);
+    const QByteArray highBytes("ScreenName = \"\x80\x81\x8D\x8F\x90\x9D\xA0\xE4\xFF\"\r\n");
+    RewriteInput quirky;
+    quirky.count = QStringLiteral("8");
+    quirky.name = QStringLiteral("a \"quoted\" name longer than ten");
+    quirky.macros[0] = QStringLiteral("hi; there");
+    quirky.macros[1] = QStringLiteral("Grüße € \"zitiert\" – and longer than thirty-three characters");
+    quirky.macros[9] = QStringLiteral("last\nwith a line feed");
+    RewriteInput fromFile;
+    fromFile.name = text("J\xFCrgen\x81");
+    fromFile.macros[4] = text("\x9D\x8D");
+
+    const Case cases[] = {
+        {"a usual pair of files", kCommit, kCfg, usual,
+         lines({"; COMMIT settings", "COMMTYPE = 3", "NUMPLAYERS = 5", "COMPORT = 2", "IRQNUMBER = ~",
+                "PORTSPEED = 9600", "LAUNCHNAME = \"DUKE3D.EXE\""}),
+         lines({";", "; Duke3D setup", "[Comm Setup]", "ComPort = 2", "NumberPlayers = 5", "PlayerName = \"Nukem\"",
+                "RTSName = \"DUKE.RTS\""}) + usualMacros + kCfgTail},
+        {"bytes 0x80 to 0xFF in untouched lines", highBytes + kCommit, kCfgHead + highBytes + macroLines() + highBytes,
+         usual, highBytes + lines({"; COMMIT settings", "COMMTYPE = 3", "NUMPLAYERS = 5", "COMPORT = 2",
+                                   "IRQNUMBER = ~", "PORTSPEED = 9600", "LAUNCHNAME = \"DUKE3D.EXE\""}),
+         lines({";", "; Duke3D setup", "[Comm Setup]", "ComPort = 2", "NumberPlayers = 5", "PlayerName = \"Nukem\"",
+                "RTSName = \"DUKE.RTS\""}) + highBytes + usualMacros + highBytes},
+        {"NUMPLAYERS as the last line gets an empty line behind it",
+         lines({"COMMTYPE = 1", "NUMPLAYERS = 2"}),
+         lines({"NumberPlayers = 1", "PlayerName = \"x\""}) + macroLines(), usual,
+         lines({"COMMTYPE = 3", "NUMPLAYERS = 5", ""}),
+         lines({"NumberPlayers = 5", "PlayerName = \"Nukem\""}) + usualMacros + "\r\n"},
+        {"comments are copied, and only a line beginning with the key is replaced",
+         lines({";COMMTYPE = 1", "X COMMTYPE = 1", "COMMTYPE = 1", "; NUMPLAYERS = 2", "NUMPLAYERS = 2", "COMMTYPE = 2"}),
+         lines({"; NumberPlayers = 2", "NumberPlayers = 2", "; PlayerName = \"old\"", "PlayerName = \"old\"",
+                "; CommbatMacro#0 = \"x\""}) + macroLines() + lines({"CommbatMacro#0 = \"eleventh\""}),
+         usual,
+         lines({";COMMTYPE = 1", "X COMMTYPE = 1", "COMMTYPE = 3", "; NUMPLAYERS = 2", "NUMPLAYERS = 5", "COMMTYPE = 2"}),
+         lines({"; NumberPlayers = 2", "NumberPlayers = 5", "; PlayerName = \"old\"", "PlayerName = \"Nukem\"",
+                "; CommbatMacro#0 = \"x\""}) + usualMacros + lines({"CommbatMacro#0 = \"eleventh\""})},
+        {"the nine lines after the first macro line are replaced whatever their numbers",
+         kCommit,
+         lines({"NumberPlayers = 2", "PlayerName = \"x\"", "CommbatMacro#3 = \"a\"", "CommbatMacro = b"}) +
+             macroLines(7, 3) + lines({"CommbatMacroXYZ", "CommbatMacro#0 = \"z\"", "CommbatMacro", "CommbatMacro#1",
+                                      "CommbatMacro#9 = \"tail\"", "after"}),
+         usual, {},
+         lines({"NumberPlayers = 5", "PlayerName = \"Nukem\""}) + usualMacros + lines({"after"})},
+        {"names and macros are written unescaped and whole", kCommit, kCfg, quirky, {},
+         lines({";", "; Duke3D setup", "[Comm Setup]", "ComPort = 2", "NumberPlayers = 8",
+                "PlayerName = \"a \"quoted\" name longer than ten\"", "RTSName = \"DUKE.RTS\""}) +
+             rewrittenMacros(quirky.macros) + kCfgTail},
+        {"control characters read from a file are written back as they were", kCommit, kCfg, fromFile, {},
+         lines({";", "; Duke3D setup", "[Comm Setup]", "ComPort = 2", "NumberPlayers = 5",
+                "PlayerName = \"J\xFCrgen\x81\"", "RTSName = \"DUKE.RTS\""}) +
+             rewrittenMacros(fromFile.macros) + kCfgTail},
+        {"lines end in carriage return and line feed, line feeds inside stay",
+         "A\rCOMMTYPE = 1\rB\nC\rNUMPLAYERS = 2\rlast", "NumberPlayers = 2\rPlayerName = \"\"\r" + macroLines() + "end",
+         usual, lines({"A", "COMMTYPE = 3", "B\nC", "NUMPLAYERS = 5", "last"}),
+         lines({"NumberPlayers = 5", "PlayerName = \"Nukem\""}) + usualMacros + lines({"end"})},
+        {"nothing behind Ctrl+Z is copied",
+         lines({"COMMTYPE = 1", "NUMPLAYERS = 2", "kept"}) + "\x1A" "dropped\r\n",
+         lines({"NumberPlayers = 2", "PlayerName = \"\""}) + macroLines() + "kept\x1A\r\ndropped", usual,
+         lines({"COMMTYPE = 3", "NUMPLAYERS = 5", "kept"}),
+         lines({"NumberPlayers = 5", "PlayerName = \"Nukem\""}) + usualMacros + lines({"kept"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        game.write(QStringLiteral("commit.dat"), c.commit);
+        game.write(QStringLiteral("duke3d.cfg"), c.cfg);
+        EXPECT_TRUE(run(c.input));
+        if (!c.commitAfter.isNull()) {
+            EXPECT_EQ(game.read(QStringLiteral("commit.dat")), c.commitAfter);
+        }
+        EXPECT_EQ(game.read(QStringLiteral("duke3d.cfg")), c.cfgAfter);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+        expectNoWorkFiles();
+    }
+}
+
+TEST_F(Rewrite, WhatItWritesReadsBackAsWritten)
+{
+    game.write(QStringLiteral("commit.dat"), kCommit);
+    game.write(QStringLiteral("duke3d.cfg"), kCfg);
+    RewriteInput input;
+    input.count = QStringLiteral("3");
+    input.name = text("M\xFCller \"M\x81\"");
+    input.macros[2] = QStringLiteral("hi; there");
+    ASSERT_TRUE(run(input));
+    NetSettings read;
+    ReadNetSettings(read);
+    EXPECT_EQ(read.CommType, QStringLiteral("3"));
+    EXPECT_EQ(read.PlayerCount, 3);
+    EXPECT_EQ(read.CfgPlayerName, input.name);
+    for (int k = 0; k < kMacroCount; ++k) EXPECT_EQ(read.CfgMacros[k], input.macros[k]) << k;
+}
+
+TEST_F(Rewrite, RefusesAnIncompleteFileOrAnUnsavableCharacterAndChangesNothing)
+{
+    struct Case {
+        const char* name;
+        QByteArray commit;
+        QByteArray cfg;
+        RewriteInput input;
+        QStringList mentioned;  // the message names these
+    };
+    RewriteInput astral;
+    astral.macros[2] = QString::fromUtf8("smile \xF0\x9F\x98\x80");
+    RewriteInput latinA;
+    latinA.name = QStringLiteral("Dāvid");
+    RewriteInput carriageReturn;
+    carriageReturn.macros[9] = QStringLiteral("two\rlines");
+    RewriteInput ctrlZ;
+    ctrlZ.name = QStringLiteral("end\x1A");
+    const QByteArray cfgWithoutMacros = lines({"NumberPlayers = 2", "PlayerName = \"x\"", "Other = 1"});
+
+    const Case cases[] = {
+        {"commit.dat without COMMTYPE", lines({"NUMPLAYERS = 2"}), kCfg, {}, {"commit.dat", "\"COMMTYPE\""}},
+        {"commit.dat with NUMPLAYERS only before COMMTYPE", lines({"NUMPLAYERS = 2", "COMMTYPE = 1"}), kCfg, {},
+         {"commit.dat", "\"NUMPLAYERS\""}},
+        {"an empty commit.dat", "", kCfg, {}, {"commit.dat", "\"COMMTYPE\""}},
+        {"commit.dat with line feeds only", "COMMTYPE = 1\nNUMPLAYERS = 2\n", kCfg, {},
+         {"commit.dat", "\"NUMPLAYERS\""}},
+        {"duke3d.cfg without NumberPlayers", kCommit, lines({"PlayerName = \"x\""}) + macroLines(), {},
+         {"duke3d.cfg", "\"NumberPlayers\""}},
+        {"duke3d.cfg with PlayerName before NumberPlayers", kCommit,
+         lines({"PlayerName = \"x\"", "NumberPlayers = 2"}) + macroLines(), {}, {"duke3d.cfg", "\"PlayerName\""}},
+        {"duke3d.cfg without macros", kCommit, cfgWithoutMacros, {}, {"duke3d.cfg", "\"CommbatMacro\""}},
+        {"nine macro lines", kCommit, kCfgHead + macroLines(0, 9) + kCfgTail, {}, {"duke3d.cfg", "\"CommbatMacro\""}},
+        {"nine macro lines at the end", kCommit, kCfgHead + macroLines(0, 9), {}, {"duke3d.cfg", "\"CommbatMacro\""}},
+        {"a comment among the macro lines", kCommit, kCfgHead + macroLines(0, 4) + lines({";"}) + macroLines(4, 6),
+         {}, {"duke3d.cfg", "\"CommbatMacro\""}},
+        {"a Ctrl+Z among the macro lines", kCommit, kCfgHead + macroLines(0, 4) + "\x1A" + macroLines(4, 6), {},
+         {"duke3d.cfg", "\"CommbatMacro\""}},
+        {"a name the code page cannot hold", kCommit, kCfg, latinA, {"duke3d.cfg", "Namen", "\"ā\""}},
+        {"a macro the code page cannot hold", kCommit, kCfg, astral,
+         {"duke3d.cfg", "3. Makro", QString::fromUtf8("\"\xF0\x9F\x98\x80\"")}},
+        {"a carriage return in a macro", kCommit, kCfg, carriageReturn, {"duke3d.cfg", "10. Makro", "Nr. 13"}},
+        {"a Ctrl+Z in the name", kCommit, kCfg, ctrlZ, {"duke3d.cfg", "Namen", "Nr. 26"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        game.write(QStringLiteral("commit.dat"), c.commit);
+        game.write(QStringLiteral("duke3d.cfg"), c.cfg);
+        EXPECT_FALSE(run(c.input));
+        ASSERT_EQ(messages.size(), 1);
+        for (const QString& part : c.mentioned) {
+            EXPECT_TRUE(messages[0].contains(part)) << messages[0].toStdString() << " lacks " << part.toStdString();
+        }
+        EXPECT_TRUE(messages[0].endsWith(QStringLiteral("Es wurde nichts geändert."))) << messages[0].toStdString();
+        EXPECT_EQ(game.read(QStringLiteral("commit.dat")), c.commit);
+        EXPECT_EQ(game.read(QStringLiteral("duke3d.cfg")), c.cfg);
+        expectNoWorkFiles();
+    }
+}
+
+TEST_F(Rewrite, AReadOnlyGameFileIsNotReplacedAndItsWorkFileStaysBesideIt)
+{
+    struct Case {
+        const char* name;
+        bool cfgReadOnly;
+        bool commitReadOnly;
+    };
+    const Case cases[] = {{"duke3d.cfg", true, false}, {"commit.dat", false, true}, {"both", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameDir dir;
+        messages.clear();
+        dir.write(QStringLiteral("commit.dat"), kCommit);
+        dir.write(QStringLiteral("duke3d.cfg"), kCfg);
+        if (c.cfgReadOnly) dir.makeReadOnly(QStringLiteral("duke3d.cfg"));
+        if (c.commitReadOnly) dir.makeReadOnly(QStringLiteral("commit.dat"));
+        EXPECT_TRUE(run());
+
+        QStringList expected;
+        if (c.cfgReadOnly) expected << duke3dCfgWriteProtectedMessage();
+        if (c.commitReadOnly) expected << commitDatWriteProtectedMessage();
+        EXPECT_EQ(messages, expected);
+        EXPECT_EQ(messages.value(0), c.cfgReadOnly
+                                         ? QStringLiteral("Fehler beim schreiben in Duke3D.cfg. Datei oder Datenträger schreibgeschützt?")
+                                         : QStringLiteral("Fehler beim schreiben in CommIt.dat. Datei oder Datenträger schreibgeschützt?"));
+        EXPECT_EQ(dir.read(QStringLiteral("duke3d.cfg")) == kCfg, c.cfgReadOnly);
+        EXPECT_EQ(dir.exists(QStringLiteral("duke3d.cf2")), c.cfgReadOnly);
+        EXPECT_EQ(dir.read(QStringLiteral("commit.dat")) == kCommit, c.commitReadOnly);
+        EXPECT_EQ(dir.exists(QStringLiteral("commit.da2")), c.commitReadOnly);
+        if (c.cfgReadOnly) {
+            EXPECT_TRUE(dir.read(QStringLiteral("duke3d.cf2")).contains("PlayerName = \"Nukem\"\r\n"));
+        }
+        if (c.commitReadOnly) {
+            EXPECT_TRUE(dir.read(QStringLiteral("commit.da2")).contains("NUMPLAYERS = 5\r\n"));
+        }
+    }
+}
+
+TEST_F(Rewrite, AReplacedFileKeepsItsPermissions)
+{
+    game.write(QStringLiteral("commit.dat"), kCommit);
+    game.write(QStringLiteral("duke3d.cfg"), kCfg);
+    chmod(QFile::encodeName(game.file(QStringLiteral("commit.dat"))).constData(), 0600);
+    chmod(QFile::encodeName(game.file(QStringLiteral("duke3d.cfg"))).constData(), 0664);
+    ASSERT_TRUE(run());
+    const auto mode = [this](const char* name) {
+        struct stat info {};
+        stat(QFile::encodeName(game.file(QString::fromLatin1(name))).constData(), &info);
+        return info.st_mode & 0777;
+    };
+    EXPECT_EQ(mode("commit.dat"), 0600u);
+    EXPECT_EQ(mode("duke3d.cfg"), 0664u);
+}
+
+TEST_F(Rewrite, AFileErrorRaisesTheStandardErrorAndLeavesTheGameFilesAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        const char* missing;      // a game file that is not there
+        const char* directory;    // a work file name taken by a directory
+        int code;
+    };
+    const Case cases[] = {
+        {"commit.dat missing", "commit.dat", nullptr, IoCode::FileNotFound},
+        {"duke3d.cfg missing", "duke3d.cfg", nullptr, IoCode::FileNotFound},
+        {"commit.da2 cannot be created", nullptr, "commit.da2", IoCode::AccessDenied},
+        {"duke3d.cf2 cannot be created", nullptr, "duke3d.cf2", IoCode::AccessDenied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameDir dir;
+        messages.clear();
+        if (!c.missing || QByteArray(c.missing) != "commit.dat") dir.write(QStringLiteral("commit.dat"), kCommit);
+        if (!c.missing || QByteArray(c.missing) != "duke3d.cfg") dir.write(QStringLiteral("duke3d.cfg"), kCfg);
+        if (c.directory) QDir(dir.path()).mkdir(QString::fromLatin1(c.directory));
+        try {
+            run();
+            ADD_FAILURE() << "no error";
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.code(), c.code);
+        }
+        EXPECT_TRUE(messages.isEmpty());
+        if (!c.missing) {
+            EXPECT_EQ(dir.read(QStringLiteral("commit.dat")), kCommit);
+            EXPECT_EQ(dir.read(QStringLiteral("duke3d.cfg")), kCfg);
+        }
+        for (const char* work : {"commit.da2", "duke3d.cf2"}) {
+            const QFileInfo info(dir.file(QString::fromLatin1(work)));
+            EXPECT_TRUE(!info.exists() || (c.directory && QByteArray(work) == c.directory)) << work;
+        }
+    }
+}
+
+TEST_F(Rewrite, AFailedRenameIsReportedAndRemovesItsWorkFile)
+{
+    game.write(QStringLiteral("commit.dat"), kCommit);
+    game.write(QStringLiteral("duke3d.cfg"), kCfg);
+    game.makeReadOnly(QStringLiteral("duke3d.cfg"));
+    // While the message about duke3d.cfg is shown, commit.dat turns into a directory that
+    // the work file cannot replace.
+    QStringList shown;
+    const auto sabotage = [&](const QString& message) {
+        shown.append(message);
+        QFile::remove(game.file(QStringLiteral("commit.dat")));
+        QDir(game.path()).mkpath(QStringLiteral("commit.dat/inside"));
+    };
+    try {
+        ConfigRewrite(QStringLiteral("4"), QStringLiteral("x"), {}, sabotage);
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(error.code(), IoCode::AccessDenied);
+    }
+    EXPECT_EQ(shown, QStringList{duke3dCfgWriteProtectedMessage()});
+    EXPECT_TRUE(QFileInfo(game.file(QStringLiteral("commit.dat/inside"))).isDir());
+    EXPECT_FALSE(game.exists(QStringLiteral("commit.da2")));
+    EXPECT_TRUE(game.exists(QStringLiteral("duke3d.cf2")));
+    EXPECT_EQ(game.read(QStringLiteral("duke3d.cfg")), kCfg);
+}
