@@ -1,15 +1,418 @@
 #include "units/multiu.h"
 
+#include "common/Launcher.h"
+#include "common/LevelFiles.h"
+#include "platform/Dialogs.h"
+#include "platform/HandlerGuard.h"
 #include "platform/Look.h"
+#include "units/MOXEL2u.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QValidator>
+
+#include <algorithm>
 
 TMultiPlay* MultiPlay = nullptr;
 
-TMultiPlay::TMultiPlay() : TForm(QStringLiteral("MultiPlayer Test"), QSize(512, 400), FormBorder::dialogWithClose())
+namespace multiu {
+::NetSettings NetSettings;
+int PlayerCount = 0;
+QString PlayerCountText;
+}  // namespace multiu
+
+using multiu::PlayerCount;
+using multiu::PlayerCountText;
+
+// ---- TTrackBar ---------------------------------------------------------------------------
+
+TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent)
+{
+    connect(this, &QAbstractSlider::valueChanged, this, &TTrackBar::Change);
+    const auto count = [this] { ++m_notifications; };
+    connect(this, &QAbstractSlider::actionTriggered, this, count);
+    connect(this, &QAbstractSlider::sliderPressed, this, count);
+    connect(this, &QAbstractSlider::sliderReleased, this, count);
+}
+
+template <class Operation>
+void TTrackBar::userOperation(Operation&& operation)
+{
+    const int before = value();
+    const int notifications = m_notifications;
+    operation();
+    // A move has reported itself through valueChanged already.
+    if (m_notifications != notifications && value() == before) emit Change();
+}
+
+void TTrackBar::keyPressEvent(QKeyEvent* event)
+{
+    userOperation([&] { QSlider::keyPressEvent(event); });
+}
+
+void TTrackBar::mousePressEvent(QMouseEvent* event)
+{
+    userOperation([&] { QSlider::mousePressEvent(event); });
+}
+
+void TTrackBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    userOperation([&] { QSlider::mouseReleaseEvent(event); });
+}
+
+void TTrackBar::wheelEvent(QWheelEvent* event)
+{
+    userOperation([&] { QSlider::wheelEvent(event); });
+}
+
+// ---- TEdit -----------------------------------------------------------------------------
+
+// Refuses what the user types beyond the limit; of a longer insertion (a paste) the part
+// that fits is kept. A text longer than the limit stays as long as the user does not
+// lengthen it.
+class TEdit::TypingLimit : public QValidator {
+public:
+    explicit TypingLimit(TEdit* edit) : QValidator(edit), m_edit(edit) {}
+
+    State validate(QString& input, int& position) const override
+    {
+        if (!m_edit->m_settingText) {
+            const qsizetype before = m_edit->m_length;
+            const qsizetype excess = input.size() - std::max<qsizetype>(m_edit->m_typingLimit, before);
+            if (excess > 0) {
+                if (excess >= input.size() - before) return Invalid;  // nothing of it fits
+                input.remove(position - excess, excess);
+                position -= static_cast<int>(excess);
+            }
+        }
+        m_edit->m_length = input.size();
+        return Acceptable;
+    }
+
+private:
+    TEdit* m_edit;
+};
+
+TEdit::TEdit(QWidget* parent, int typingLimit) : QLineEdit(parent), m_typingLimit(typingLimit)
+{
+    setValidator(new TypingLimit(this));
+}
+
+void TEdit::setText(const QString& text)
+{
+    m_settingText = true;
+    QLineEdit::setText(text);
+    m_settingText = false;
+    m_length = text.size();
+}
+
+// ---- The window --------------------------------------------------------------------------
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const QString& caption, QRect geometry, quint32 colour, int pixelHeight,
+                  bool bold = true)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setGeometry(geometry);
+    label->setFont(sansFont(pixelHeight, bold));
+    setTextColor(label, toolkitColor(colour));
+    return label;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& caption, QRect geometry, int pixelHeight, bool bold = true)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setGeometry(geometry);
+    button->setFont(designFont(QStringLiteral("System"), pixelHeight, bold));
+    // Enter presses the focused button, as on the original toolkit.
+    button->setAutoDefault(true);
+    return button;
+}
+
+QCheckBox* makeCheckBox(QWidget* parent, const QString& caption, QRect geometry, bool checked)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setGeometry(geometry);
+    box->setChecked(checked);
+    box->setFont(sansFont(11));
+    setTextColor(box, toolkitColor(tc::White));
+    return box;
+}
+
+TTrackBar* makeTrackBar(QWidget* parent, QRect geometry)
+{
+    auto* bar = new TTrackBar(parent);
+    bar->setGeometry(geometry);
+    bar->setRange(2, 8);
+    bar->setValue(5);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    bar->setTickInterval(1);
+    bar->setTickPosition(QSlider::TicksBelow);
+    return bar;
+}
+
+QComboBox* makeComboBox(QWidget* parent, QRect geometry, const QStringList& items)
+{
+    auto* box = new QComboBox(parent);
+    box->setGeometry(geometry);
+    box->setEditable(true);
+    // Typed texts only stand in the field; the list keeps its items.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(items);
+    setBaseColor(box, toolkitColor(tc::White));
+    return box;
+}
+
+QWidget* makePage(QTabWidget* pages, const QString& caption)
+{
+    auto* page = new QWidget;
+    setBackgroundColor(page, toolkitColor(tc::Navy));
+    pages->addTab(page, caption);
+    return page;
+}
+
+}  // namespace
+
+TMultiPlay::TMultiPlay()
+    : TForm(QStringLiteral("MultiPlayer Test"), QSize(512, 400), FormBorder::dialogWithClose())
 {
     setBackgroundColor(this, toolkitColor(tc::Navy));
     setFont(sansFont(11));
+    createControls();
+    setTabOrder();
+
+    // Esc presses the cancel button wherever the focus is in this window.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, Button2, [this] { Button2->click(); });
+}
+
+void TMultiPlay::createControls()
+{
     Lvlabel = new QLabel(QStringLiteral("Level"), this);
     Lvlabel->setGeometry(8, 0, 161, 25);
+    Lvlabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Lvlabel->setFont(designFont(QStringLiteral("Times New Roman"), 19, true));
+    setTextColor(Lvlabel, toolkitColor(tc::Yellow));
+
+    Image1 = new QLabel(this);
+    Image1->setGeometry(184, 8, 321, 201);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/levrado/multiplayer.png")));
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setGeometry(8, 24, 169, 153);
+    PageControl1->setFont(sansFont(11));
+    createVirtualPage();
+    createNetworkPage();
+    createSerialPage();
+    PageControl1->setCurrentWidget(TabSheet2);
+
+    Label4 = makeLabel(this, QStringLiteral("Name :"), QRect(8, 184, 50, 16), tc::Lime, 13);
+    Name = new TEdit(this, 10);
+    Name->setGeometry(64, 184, 113, 21);
+
+    Label5 = makeLabel(this, QStringLiteral("Makros (Im Spiel mit Shift + F1 - F10 aufrufen)"), QRect(8, 216, 497, 17),
+                       tc::White, 13);
+    Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    createMacroEdits();
+
+    Button2 = makeButton(this,
+                         QStringLiteral("Ich hab's mir anders überlegt, ich will doch nicht mit anderen spielen."),
+                         QRect(8, 368, 497, 25), 11);
+    connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
 }
+
+void TMultiPlay::createVirtualPage()
+{
+    TabSheet1 = makePage(PageControl1, QStringLiteral("Virtuell"));
+
+    KI = makeCheckBox(TabSheet1, QStringLiteral("Künstliche Intelligenz"), QRect(8, 8, 129, 17), false);
+    KIHelp = makeButton(TabSheet1, QStringLiteral("?"), QRect(136, 8, 17, 17), 11, false);
+    setTextColor(KIHelp, toolkitColor(tc::Black));
+    connect(KIHelp, &QPushButton::clicked, this, guarded([this] { KIHelpClick(); }));
+
+    monsters = makeCheckBox(TabSheet1, QStringLiteral("Monster"), QRect(8, 32, 129, 17), true);
+    MHelp = makeButton(TabSheet1, QStringLiteral("?"), QRect(136, 32, 17, 17), 11);
+    connect(MHelp, &QPushButton::clicked, this, guarded([this] { MHelpClick(); }));
+
+    Label8 = makeLabel(TabSheet1, QStringLiteral("Spieler:"), QRect(8, 56, 57, 17), tc::White, 13);
+    TrackBar1 = makeTrackBar(TabSheet1, QRect(64, 56, 73, 33));
+    connect(TrackBar1, &TTrackBar::Change, this, guarded([this] { TrackBar1Change(); }));
+    VirSp = makeLabel(TabSheet1, QStringLiteral("5"), QRect(141, 59, 15, 17), tc::White, 13);
+
+    Button1 = makeButton(TabSheet1, QStringLiteral("Virtuell Testen !"), QRect(16, 92, 129, 25), 11);
+    connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+}
+
+void TMultiPlay::createNetworkPage()
+{
+    TabSheet2 = makePage(PageControl1, QStringLiteral("Netzwerk"));
+
+    Label6 = makeLabel(TabSheet2, QStringLiteral("Spieler:"), QRect(8, 56, 57, 17), tc::White, 13);
+    TrackBar2 = makeTrackBar(TabSheet2, QRect(64, 56, 73, 33));
+    connect(TrackBar2, &TTrackBar::Change, this, guarded([this] { TrackBar2Change(); }));
+    NetzSp = makeLabel(TabSheet2, QStringLiteral("5"), QRect(141, 59, 15, 17), tc::White, 13);
+
+    NetzTest = makeButton(TabSheet2, QStringLiteral("Im Netz Testen !"), QRect(16, 92, 129, 25), 13);
+    connect(NetzTest, &QPushButton::clicked, this, guarded([this] { NetzTestClick(); }));
+}
+
+void TMultiPlay::createSerialPage()
+{
+    TabSheet3 = makePage(PageControl1, QStringLiteral("Seriell"));
+
+    Label2 = makeLabel(TabSheet3, QStringLiteral("Port:"), QRect(8, 8, 41, 17), tc::White, 13);
+    ComboBox1 = makeComboBox(TabSheet3, QRect(48, 8, 89, 21),
+                             {QStringLiteral("COM 1"), QStringLiteral("COM 2"), QStringLiteral("COM 3"),
+                              QStringLiteral("COM 4")});
+    ComboBox1->setEditText(QStringLiteral("COM 3"));
+    Button3 = makeButton(TabSheet3, QStringLiteral("?"), QRect(142, 11, 17, 17), 13);
+    connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
+
+    Label3 = makeLabel(TabSheet3, QStringLiteral("Portgeschwindigkeit :"), QRect(8, 40, 145, 16), tc::White, 13);
+    ComboBox2 = makeComboBox(TabSheet3, QRect(16, 64, 89, 21),
+                             {QStringLiteral("9600"), QStringLiteral("14400"), QStringLiteral("19200"),
+                              QStringLiteral("38400"), QStringLiteral("57600")});
+    ComboBox2->setEditText(QString());
+    Button4 = makeButton(TabSheet3, QStringLiteral("?"), QRect(112, 67, 17, 17), 13);
+    connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
+
+    // The serial test has no action.
+    SerTest = makeButton(TabSheet3, QStringLiteral("Seriell Testen !"), QRect(16, 92, 129, 25), 13);
+}
+
+void TMultiPlay::createMacroEdits()
+{
+    const int rows[] = {240, 264, 288, 312, 336};
+    QLabel** numbers[] = {&Label7, &Label9, &Label10, &Label11, &Label12,
+                          &Label13, &Label14, &Label15, &Label16, &Label17};
+    TEdit** edits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8, &Edit9, &Edit10};
+    for (int k = 0; k < kMacroCount; ++k) {
+        const bool right = k >= 5;
+        const int row = k % 5;
+        const int y = rows[row];
+        const QRect numberBox = k == 9 ? QRect(256, y, 25, 17) : QRect(right ? 264 : 8, y, 17, 17);
+        *numbers[k] = makeLabel(this, QStringLiteral("%1.").arg(k + 1), numberBox, tc::Aqua, 13);
+        TEdit* edit = new TEdit(this, 33);
+        const int x = (right ? 280 : 24) - (row > 0 ? 1 : 0);
+        edit->setGeometry(x, y, row > 0 ? 226 : 225, 21);
+        *edits[k] = edit;
+    }
+}
+
+void TMultiPlay::setTabOrder()
+{
+    const QList<QWidget*> order{Button2,  PageControl1, KI,       monsters,  KIHelp,  MHelp,  Button1,
+                                TrackBar1, NetzTest,    TrackBar2, ComboBox1, ComboBox2, SerTest, Button3,
+                                Button4,  Name,         Edit1,    Edit2,     Edit3,   Edit4,  Edit5,
+                                Edit6,    Edit7,        Edit8,    Edit9,     Edit10};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+    Button2->setFocus();
+}
+
+void TMultiPlay::formShown()
+{
+    runGuarded([this] { FormCreate(); });
+}
+
+void TMultiPlay::FormCreate()
+{
+    ::NetSettings& settings = multiu::NetSettings;
+    ReadNetSettings(settings);
+    Lvlabel->setText(LevelName);
+    if (settings.CommType == QLatin1String("1")) {
+        PageControl1->setCurrentWidget(TabSheet3);
+    } else if (settings.CommType == QLatin1String("3")) {
+        PageControl1->setCurrentWidget(TabSheet2);
+    }
+    PlayerCount = settings.PlayerCount;
+    PlayerCountText = QString::number(PlayerCount).left(1);
+    ComboBox2->setEditText(settings.PortSpeed);
+    ComboBox1->setEditText(QStringLiteral("COM ") + settings.ComPort);
+    Name->setText(settings.CfgPlayerName);
+    // A bar keeps to its range and reports only a real change, which then sets the count.
+    TrackBar2->setValue(PlayerCount);
+    TrackBar1->setValue(PlayerCount);
+    NetzSp->setText(PlayerCountText);
+    VirSp->setText(PlayerCountText);
+    TEdit* const edits[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10};
+    for (int k = 0; k < kMacroCount; ++k) edits[k]->setText(settings.CfgMacros[k]);
+}
+
+void TMultiPlay::TrackBar1Change()
+{
+    PlayerCount = TrackBar1->value();
+    PlayerCountText = QString::number(PlayerCount).left(1);
+    VirSp->setText(PlayerCountText);
+    TrackBar2->setValue(PlayerCount);
+}
+
+void TMultiPlay::TrackBar2Change()
+{
+    PlayerCount = TrackBar2->value();
+    PlayerCountText = QString::number(PlayerCount).left(1);
+    NetzSp->setText(PlayerCountText);
+    TrackBar1->setValue(PlayerCount);
+}
+
+QString TMultiPlay::levelFileArgument() const
+{
+    return quoteArgument(resolveNameIgnoringCase(QDir::currentPath(), Lvlabel->text() + QStringLiteral(".MAP")));
+}
+
+void TMultiPlay::Button1Click()
+{
+    QString parameters;
+    if (!monsters->isChecked()) parameters += QStringLiteral("/m");
+    parameters += QStringLiteral(" /q") + PlayerCountText;
+    if (KI->isChecked()) parameters += QStringLiteral(" /a");
+    parameters += QStringLiteral(" -map ") + levelFileArgument();
+    StartProgram(QStringLiteral("duke3d.exe"), parameters);
+}
+
+void TMultiPlay::NetzTestClick()
+{
+    const MacroTexts macros{Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(), Edit5->text(),
+                            Edit6->text(), Edit7->text(), Edit8->text(), Edit9->text(), Edit10->text()};
+    const bool rewritten =
+        ConfigRewrite(NetzSp->text(), Name->text(), macros, [](const QString& message) { ShowMessage(message); });
+    if (!rewritten) return;
+    StartProgram(QStringLiteral("commit.exe"), QStringLiteral(" -map ") + levelFileArgument());
+}
+
+void TMultiPlay::KIHelpClick()
+{
+    ShowMessage(QStringLiteral(
+        "Wenn dieses Feld aktiviert ist, laufen die Virtuellen Netzwerkspieler durch die Gegend und ballern auf alles "
+        "was lebt. Ist das Feld nicht angekreuzt, stehen sie nur auf ihrer Position und glotzen in der Gegend herrum "
+        "(gut zum Abchecken der MultiPlayer-Positions)."));
+}
+
+void TMultiPlay::MHelpClick()
+{
+    ShowMessage(QStringLiteral("Hier können Sie (zum Testen) Alle Monster ausschalten (=DNMONSTERS im Spiel)"));
+}
+
+void TMultiPlay::Button3Click()
+{
+    ShowMessage(QStringLiteral(
+        "Na wenn das nicht eindeutig ist ! Hier soll stehen an welchem Seriellen Port der andere Rechner hängt."));
+}
+
+void TMultiPlay::Button4Click()
+{
+    ShowMessage(QStringLiteral("Und hier kann die Portgeschwindigkeit erhöht werden. 9600 Baud sind für Duke3D völlig "
+                               "ausreichend, im Normalfall sollte hier auch nichts verändert werden."));
+}
+
+void TMultiPlay::Button2Click() { hide(); }
