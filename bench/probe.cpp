@@ -30,27 +30,32 @@ double millisecondsSinceProcessStart()
     return (double(now.tv_sec) + double(now.tv_nsec) / 1e9 - startSeconds) * 1000.0;
 }
 
+double g_paintedAt = -1;
+
+void report()
+{
+    if (g_paintedAt < 0) {  // not painted yet: look again once more events have run
+        QTimer::singleShot(1, report);
+        return;
+    }
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%.1f %ld\n", g_paintedAt, usage.ru_maxrss);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 class PaintProbe : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !m_done) {
-            m_done = true;
-            QTimer::singleShot(0, [] {
-                rusage usage {};
-                getrusage(RUSAGE_SELF, &usage);
-                std::printf("%.1f %ld\n", millisecondsSinceProcessStart(), usage.ru_maxrss);
-                std::fflush(stdout);
-                std::_Exit(0);
-            });
-        }
+        if (event->type() == QEvent::Paint && g_paintedAt < 0) g_paintedAt = millisecondsSinceProcessStart();
         return false;
     }
-
-private:
-    bool m_done = false;
 };
 
 }  // namespace
 
-void reportWhenPainted(QWidget* window) { window->installEventFilter(new PaintProbe); }
+void watchFirstPaint() { qApp->installEventFilter(new PaintProbe); }
+
+void reportWhenStartedUp() { QTimer::singleShot(0, report); }

@@ -1,5 +1,6 @@
 #pragma once
-// Measures start-up: from the process's start to the first paint of a window, and the
-// peak memory at that moment. Prints "<milliseconds> <peak KiB>" and ends the program.
-class QWidget;
-void reportWhenPainted(QWidget* window);
+// Measures start-up: the time from the process's start to the first paint of a widget, and
+// the peak memory once start-up is over (all windows created, the event loop running).
+// Prints "<milliseconds> <peak KiB>" and ends the program.
+void watchFirstPaint();
+void reportWhenStartedUp();

@@ -9,7 +9,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QWidget window;
     window.resize(328, 406);
-    reportWhenPainted(&window);
+    watchFirstPaint();
     window.show();
+    reportWhenStartedUp();
     return QApplication::exec();
 }

@@ -1,16 +1,17 @@
-// Levrado's start-up, as the program does it, until the main window is painted.
+// Levrado's start-up, as the program does it: the time until the main window is painted,
+// and the memory once all windows are created.
 #include "probe.h"
 
 #include "units/Forms.h"
-#include "units/MOXEL2u.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    watchFirstPaint();
     PrepareApplication();
     CreateForms();
-    reportWhenPainted(MOXELForm);
+    reportWhenStartedUp();
     return QApplication::exec();
 }

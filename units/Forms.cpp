@@ -41,6 +41,8 @@ void CreateForms()
     }
     MOXELForm->show();
     MOXELForm->activateWindow();
+    // Let the main window appear before the other windows are built.
+    QApplication::processEvents();
     MultiPlay = new TMultiPlay;
     kop = new Tkop;
     imfroma = new Timfroma;
