@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QValidator>
 
@@ -185,6 +186,11 @@ QWidget* makePage(QTabWidget* pages, const QString& caption)
 TMultiPlay::TMultiPlay()
     : TForm(QStringLiteral("MultiPlayer Test"), QSize(512, 400), FormBorder::dialogWithClose())
 {
+    // The module's state starts empty with the window, once per run of the program.
+    multiu::NetSettings = {};
+    PlayerCount = 0;
+    PlayerCountText.clear();
+
     setBackgroundColor(this, toolkitColor(tc::Navy));
     setFont(sansFont(11));
     createControls();
@@ -211,6 +217,9 @@ void TMultiPlay::createControls()
     PageControl1 = new QTabWidget(this);
     PageControl1->setGeometry(8, 24, 169, 153);
     PageControl1->setFont(sansFont(11));
+    // The three tabs fit side by side in the control's width, as designed.
+    PageControl1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 2px 9px; }"));
+    PageControl1->tabBar()->setUsesScrollButtons(false);
     createVirtualPage();
     createNetworkPage();
     createSerialPage();
