@@ -1,13 +1,72 @@
 // The main window's editor, game and tool commands, and deleting and renaming levels.
 #include "units/MOXEL2u.h"
 
-void TMOXELForm::Button1Click() {}
-void TMOXELForm::Button2Click() {}
-void TMOXELForm::Neu1Click() {}
-void TMOXELForm::Button12Click() {}
-void TMOXELForm::Button7Click() {}
-void TMOXELForm::Button11Click() {}
-void TMOXELForm::Button3Click() {}
-void TMOXELForm::Button4Click() {}
-void TMOXELForm::Lschen1Click() {}
-void TMOXELForm::Umbenennen1Click() {}
+#include "common/GamePrograms.h"
+#include "common/LevelCommands.h"
+#include "common/LevelFiles.h"
+#include "platform/Dialogs.h"
+#include "platform/FileListBox.h"
+
+void TMOXELForm::Button1Click()
+{
+    StartProgram(GamePrograms::editLevel(LevelName));
+    // Read at once, as a rule before the editor has written anything: a level it saves is
+    // listed after a later re-read.
+    FileListBox1->Update();
+}
+
+void TMOXELForm::Button2Click()
+{
+    FileListBox1->Update();
+    StartProgram(GamePrograms::playLevel(LevelPath));
+}
+
+void TMOXELForm::Neu1Click()
+{
+    StartProgram(GamePrograms::newLevel());
+    FileListBox1->Update();
+}
+
+void TMOXELForm::Button12Click() { StartProgram(GamePrograms::startGame()); }
+
+void TMOXELForm::Button7Click() { StartProgram(GamePrograms::artEditor()); }
+
+void TMOXELForm::Button11Click()
+{
+    StartProgram(GamePrograms::dosExtractor());
+    FileListBox1->Update();
+}
+
+void TMOXELForm::Button3Click() { StartProgram(GamePrograms::gameSetup()); }
+
+void TMOXELForm::Button4Click() { StartProgram(GamePrograms::editorSetup()); }
+
+void TMOXELForm::Lschen1Click()
+{
+    if (AskYesNo(QStringLiteral("Obacht !"),
+                 QStringLiteral("Sie wollen da gerade ein Level löschen. Sind sich über die Folgen im klaren ?"))) {
+        // The entry selected now, not the current level: after a re-read there is none.
+        if (deleteLevelFile(FileListBox1->FileName()) != 0) {
+            ShowMessage(QStringLiteral("Datei konnte nicht gelöscht werden"));
+        }
+    }
+    FileListBox1->Update();
+}
+
+void TMOXELForm::Umbenennen1Click()
+{
+    const QString preset = LevelName + QStringLiteral(".MAP");
+    const QString answer = InputBox(QStringLiteral("Umbenennen"), QStringLiteral("Neuen Namen eingeben !"), preset);
+    if (answer.isEmpty()) {
+        // ".MAP" alone would be a hidden file, and the level would vanish from the list.
+        ShowMessage(QStringLiteral("Bitte einen Namen eingeben. Das Level wurde nicht umbenannt."));
+    } else if (answer != preset) {
+        // Cancel gives back the preset: that, like the preset confirmed, leaves the file alone.
+        const QString source = resolveNameIgnoringCase(QString(), preset);
+        if (renameWithoutReplacing(source, renameTarget(answer)) != 0) {
+            ShowMessage(QStringLiteral("Fehler beim Umbennen !"));
+        }
+    }
+    // LevelPath and LevelName keep naming the old file until a new selection.
+    FileListBox1->Update();
+}

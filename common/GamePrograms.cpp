@@ -1,0 +1,62 @@
+#include "common/GamePrograms.h"
+
+#include "common/Launcher.h"
+#include "common/LevelFiles.h"
+
+namespace GamePrograms {
+
+namespace {
+// Names in the current directory (the level directory while the list is in use).
+QString existingName(const QString& name) { return resolveNameIgnoringCase(QString(), name); }
+}  // namespace
+
+QString levelFileArgument(const QString& levelName)
+{
+    return quoteArgument(existingName(levelName + QStringLiteral(".MAP")));
+}
+
+ProgramCall editLevel(const QString& levelName)
+{
+    if (levelName.isEmpty()) return {QStringLiteral("build.exe"), QString()};
+    return {QStringLiteral("build"), levelFileArgument(levelName)};
+}
+
+ProgramCall newLevel() { return {QStringLiteral("build"), QString()}; }
+
+ProgramCall playLevel(const QString& levelPath)
+{
+    if (levelPath.isEmpty()) return startGame();
+    return {QStringLiteral("duke3d.exe"), QStringLiteral("-map ") + quoteArgument(levelPath)};
+}
+
+ProgramCall startGame() { return {QStringLiteral("duke3d.exe"), QString()}; }
+
+ProgramCall virtualMultiplayerTest(const QString& options, const QString& levelName)
+{
+    return {QStringLiteral("duke3d.exe"), options + QStringLiteral(" -map ") + levelFileArgument(levelName)};
+}
+
+ProgramCall playShippedLevel(const QString& level, const QString& episode)
+{
+    return {QStringLiteral("duke3d"), QStringLiteral("/l") + level + QStringLiteral(" /v") + episode};
+}
+
+ProgramCall extractShipped(const QString& fileNameOrPattern)
+{
+    return {QStringLiteral("kextract"), quoteArgument(existingName(QStringLiteral("duke3d.grp"))) + u' ' +
+                                            quoteArgument(fileNameOrPattern)};
+}
+
+ProgramCall networkMultiplayerTest(const QString& levelName)
+{
+    return {QStringLiteral("commit.exe"), QStringLiteral(" -map ") + levelFileArgument(levelName)};
+}
+
+ProgramCall gameSetup() { return {QStringLiteral("setup.exe"), QString()}; }
+ProgramCall editorSetup() { return {QStringLiteral("bsetup.exe"), QString()}; }
+ProgramCall artEditor() { return {QStringLiteral("editart.exe"), QString()}; }
+ProgramCall dosExtractor() { return {QStringLiteral("pelka.exe"), QString()}; }
+
+}  // namespace GamePrograms
+
+void StartProgram(const ProgramCall& call) { StartProgram(call.program, call.parameters); }

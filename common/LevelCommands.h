@@ -1,0 +1,18 @@
+#pragma once
+// Deleting and renaming level files, without a window: the rename target rule and file
+// operations that report failure by an errno value instead of raising.
+#include <QString>
+
+// The file name an answer of the rename box stands for: the answer followed by ".MAP"
+// when it holds no full stop, otherwise the answer as typed.
+QString renameTarget(const QString& answer);
+
+// Deletes the file at `path`. A file marked read-only (no write permission for its user)
+// is not deleted. Returns 0, or the errno value of the failure (ENOENT for an empty path).
+int deleteLevelFile(const QString& path);
+
+// Renames `from` to `to` (both relative to the current directory, or absolute) without
+// ever replacing an existing file: when `to` names another file, also one spelled with
+// other letter case, nothing changes and EEXIST is returned. Renaming a file to its own
+// name changes nothing and succeeds. Returns 0 or an errno value.
+int renameWithoutReplacing(const QString& from, const QString& to);
