@@ -1,13 +1,14 @@
 #include "common/Launcher.h"
 
+#include "common/DosCommand.h"
 #include "common/LevelFiles.h"
+#include "common/ProgramKind.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-
-#include <unistd.h>
+#include <QStandardPaths>
 
 namespace {
 
@@ -62,14 +63,17 @@ QString findOnPath(const QString& program, const QString& searchPath)
     return {};
 }
 
-// A program this system can start itself: an executable ELF file or script.
-bool isNativeProgram(const QString& path)
+std::optional<QProcessEnvironment>& launchEnvironment()
 {
-    if (access(QFile::encodeName(path).constData(), X_OK) != 0) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = file.read(4);
-    return head.startsWith("\x7f" "ELF") || head.startsWith("#!");
+    static std::optional<QProcessEnvironment> instance;
+    return instance;
+}
+
+// A helper program (DOSBox, Wine) along the search path; an empty path finds nothing.
+QString findHelper(const QString& name, const QString& searchPath)
+{
+    const QStringList dirs = searchPath.split(u':', Qt::SkipEmptyParts);
+    return dirs.isEmpty() ? QString() : QStandardPaths::findExecutable(name, dirs);
 }
 
 }  // namespace
@@ -102,16 +106,68 @@ QString programNotStartedMessage(const QString& program)
         .arg(program);
 }
 
+QString dosBoxMissingMessage(const QString& program)
+{
+    return QStringLiteral("\"%1\" ist ein DOS-Programm und läuft unter Linux in DOSBox, das nicht gefunden wurde. "
+                          "Bitte installieren Sie das Paket \"dosbox\" (sudo apt install dosbox).")
+        .arg(program);
+}
+
+QString wineMissingMessage(const QString& program)
+{
+    return QStringLiteral("\"%1\" ist ein Windows-Programm und läuft unter Linux mit Wine, das nicht gefunden "
+                          "wurde. Bitte installieren Sie das Paket \"wine\" (sudo apt install wine).")
+        .arg(program);
+}
+
+void setLaunchEnvironment(std::optional<QProcessEnvironment> environment)
+{
+    launchEnvironment() = std::move(environment);
+}
+
+LaunchPlan planLaunch(const QString& program, const QString& parameters, const QString& currentDir,
+                      const QString& searchPath)
+{
+    const QString path = findProgram(program, currentDir, searchPath);
+    if (path.isEmpty()) return {{}, {}, programNotFoundMessage(program)};
+    const ProgramKind kind = classifyProgram(path);
+    switch (kind) {
+    case ProgramKind::Native:
+        return {path, QProcess::splitCommand(parameters), {}};
+    case ProgramKind::DosCom:
+    case ProgramKind::DosBatch:
+    case ProgramKind::DosExe: {
+        const QString dosBox = findHelper(QStringLiteral("dosbox"), searchPath);
+        if (dosBox.isEmpty()) return {{}, {}, dosBoxMissingMessage(program)};
+        DosBoxCall call = dosBoxCall(program, path, kind, parameters, currentDir);
+        if (!call.problem.isEmpty()) return {{}, {}, call.problem};
+        return {dosBox, call.arguments, {}};
+    }
+    case ProgramKind::WindowsExe: {
+        const QString wine = findHelper(QStringLiteral("wine"), searchPath);
+        if (wine.isEmpty()) return {{}, {}, wineMissingMessage(program)};
+        // A Windows program sees the Linux file system as drive Z:.
+        const QString root = QStringLiteral("Z:") + QDir::cleanPath(currentDir).replace(u'/', u'\\');
+        return {wine, QStringList{path} + QProcess::splitCommand(translatePathsUnder(parameters, currentDir, root)), {}};
+    }
+    case ProgramKind::NotExecutable:
+        break;
+    }
+    return {{}, {}, programNotStartedMessage(program)};
+}
+
 void StartProgram(const QString& program, const QString& parameters)
 {
     const QString currentDir = QDir::currentPath();
-    const QString path = findProgram(program, currentDir, qEnvironmentVariable("PATH"));
-    if (path.isEmpty()) {
-        report(programNotFoundMessage(program));
+    const LaunchPlan plan = planLaunch(program, parameters, currentDir, qEnvironmentVariable("PATH"));
+    if (!plan.message.isEmpty()) {
+        report(plan.message);
         return;
     }
-    if (!isNativeProgram(path) ||
-        !QProcess::startDetached(path, QProcess::splitCommand(parameters), currentDir)) {
-        report(programNotStartedMessage(program));
-    }
+    QProcess process;
+    process.setProgram(plan.program);
+    process.setArguments(plan.arguments);
+    process.setWorkingDirectory(currentDir);
+    if (launchEnvironment()) process.setProcessEnvironment(*launchEnvironment());
+    if (!process.startDetached()) report(programNotStartedMessage(program));
 }

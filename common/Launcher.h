@@ -2,9 +2,14 @@
 // Starting outside programs, as the original shell's default action did: the program is
 // searched for, started in the current directory, not waited for, and a program that
 // cannot be found or started is reported in German through the launch reporter.
+// Linux programs and scripts start by themselves; the game's DOS programs start in DOSBox
+// and Windows programs through Wine, both looked for along PATH.
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Where messages about programs that cannot be started go (a message box in the
 // program, a recorder in tests).
@@ -13,6 +18,21 @@ void setLaunchReporter(LaunchReporter reporter);
 
 // Starts `program` with the parameter text `parameters`; returns at once.
 void StartProgram(const QString& program, const QString& parameters);
+
+// What StartProgram does for a program text and parameter text in `currentDir`, with
+// `searchPath` (a PATH-style list) as the search path: the program to start and its
+// arguments, or the message to show instead.
+struct LaunchPlan {
+    QString program;
+    QStringList arguments;
+    QString message;
+};
+LaunchPlan planLaunch(const QString& program, const QString& parameters, const QString& currentDir,
+                      const QString& searchPath);
+
+// The environment started programs receive; none (the default) passes on this process's
+// own. Tests use it to run DOSBox without a display or sound and away from the user's home.
+void setLaunchEnvironment(std::optional<QProcessEnvironment> environment);
 
 // The shell's search: a name without a directory is looked up first in `currentDir`
 // (without regard to case, completed with ".com", ".exe", ".bat" when the bare name is not
@@ -23,3 +43,5 @@ QString findProgram(const QString& program, const QString& currentDir, const QSt
 // The messages the shell stand-in shows.
 QString programNotFoundMessage(const QString& program);
 QString programNotStartedMessage(const QString& program);
+QString dosBoxMissingMessage(const QString& program);
+QString wineMissingMessage(const QString& program);

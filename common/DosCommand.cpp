@@ -1,0 +1,249 @@
+#include "common/DosCommand.h"
+
+#include "common/LevelFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// One argument of a parameter text: where it stands in the text and what it says once its
+// quotes are gone, split by the same rules as QProcess::splitCommand.
+struct Argument {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    QString value;
+};
+
+QList<Argument> splitArguments(const QString& text)
+{
+    QList<Argument> result;
+    Argument current;
+    bool inArgument = false;
+    bool inQuote = false;
+    int quoteCount = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'"') {
+            if (!inArgument) {
+                current = Argument{i, i, {}};
+                inArgument = true;
+            }
+            // Three quotes in a row stand for one literal quote.
+            if (++quoteCount == 3) {
+                quoteCount = 0;
+                current.value += c;
+            }
+            continue;
+        }
+        if (quoteCount) {
+            if (quoteCount == 1) inQuote = !inQuote;
+            quoteCount = 0;
+        }
+        if (!inQuote && c.isSpace()) {
+            if (inArgument) {
+                current.end = i;
+                if (!current.value.isEmpty()) result.append(current);
+                inArgument = false;
+            }
+            continue;
+        }
+        if (!inArgument) {
+            current = Argument{i, i, {}};
+            inArgument = true;
+        }
+        current.value += c;
+    }
+    if (inArgument && !current.value.isEmpty()) {
+        current.end = text.size();
+        result.append(current);
+    }
+    return result;
+}
+
+// The part of `path` below `dir` ("SUB/X.MAP"), by its text or, where a symbolic link
+// makes the texts differ, by the real location of its directory; a null text when the
+// path is not inside `dir`.
+QString relativeUnder(const QString& path, const QString& dir)
+{
+    if (!path.startsWith(u'/')) return {};
+    const QString cleanDir = QDir::cleanPath(dir);
+    if (cleanDir == QLatin1String("/")) return {};
+    const QString cleanPath = QDir::cleanPath(path);
+    if (cleanPath.startsWith(cleanDir + u'/')) return cleanPath.mid(cleanDir.size() + 1);
+    const QFileInfo info(cleanPath);
+    const QString realParent = QFileInfo(info.path()).canonicalFilePath();
+    const QString realDir = QFileInfo(cleanDir).canonicalFilePath();
+    if (realParent.isEmpty() || realDir.isEmpty()) return {};
+    if (realParent == realDir) return info.fileName();
+    if (realParent.startsWith(realDir + u'/')) return realParent.mid(realDir.size() + 1) + u'/' + info.fileName();
+    return {};
+}
+
+QString backslashed(QString path) { return path.replace(u'/', u'\\'); }
+
+// Translates the paths under `dir`; `namesInside` collects their parts below `dir`.
+QString translate(const QString& parameters, const QString& dir, const QString& rootText, QStringList* namesInside)
+{
+    QString result = parameters;
+    const QList<Argument> arguments = splitArguments(parameters);
+    // From the back, so that the earlier positions stay valid.
+    for (auto it = arguments.crbegin(); it != arguments.crend(); ++it) {
+        const QString relative = relativeUnder(it->value, dir);
+        if (relative.isNull()) continue;
+        if (namesInside) namesInside->append(relative);
+        result.replace(it->start, it->end - it->start, quoteArgument(rootText + u'\\' + backslashed(relative)));
+    }
+    return result;
+}
+
+bool isDosNameCharacter(QChar c)
+{
+    static const QString kSpecial = QStringLiteral("!#$%&'()-@^_`{}~*?");
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || kSpecial.contains(c);
+}
+
+// The characters of a command tail that cannot reach a DOS program through DOSBox's shell:
+// redirections and pipes, and anything outside printable ASCII.
+QString unpassableCharacters(const QString& tail)
+{
+    QString found;
+    for (const QChar c : tail) {
+        const bool passable = c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u'<' && c != u'>' && c != u'|';
+        if (!passable && !found.contains(c)) found += c;
+    }
+    return found;
+}
+
+// A line of DOSBox's start-up commands: they run as a batch file, where "%" must be doubled.
+QString batchLine(QString line) { return line.replace(u'%', QStringLiteral("%%")); }
+
+// The file names a DOS program is handed in the parameter text: bare names of level files
+// and of files in the current directory. Paths inside the mounted directory come from
+// `translate`.
+QStringList bareFileNames(const QString& parameters, const QString& currentDir)
+{
+    QStringList names;
+    for (const Argument& argument : splitArguments(parameters)) {
+        const QString& value = argument.value;
+        if (value.contains(u'/')) continue;
+        const bool levelFile = value.endsWith(QLatin1String(".map"), Qt::CaseInsensitive);
+        if (levelFile || QFileInfo(joinPath(currentDir, resolveNameIgnoringCase(currentDir, value))).isFile()) {
+            names.append(value);
+        }
+    }
+    return names;
+}
+
+// The first part of the relative paths that is not a DOS file name, or a null text.
+QString firstNonDosName(const QStringList& relativePaths)
+{
+    for (const QString& path : relativePaths) {
+        for (const QString& part : path.split(u'/')) {
+            if (!isDosFileName(part)) return part;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+bool isDosFileName(const QString& name)
+{
+    const qsizetype dot = name.indexOf(u'.');
+    const QString base = dot < 0 ? name : name.left(dot);
+    const QString extension = dot < 0 ? QString() : name.mid(dot + 1);
+    if (base.isEmpty() || base.size() > 8 || extension.size() > 3) return false;
+    if (dot >= 0 && extension.isEmpty()) return false;
+    for (const QChar c : base + extension) {
+        if (!isDosNameCharacter(c)) return false;
+    }
+    return true;
+}
+
+QString dosCommandTail(const QString& parameters)
+{
+    if (parameters.isEmpty() || parameters.startsWith(u' ')) return parameters;
+    return u' ' + parameters;
+}
+
+QString translatePathsUnder(const QString& parameters, const QString& dir, const QString& rootText)
+{
+    return translate(parameters, dir, rootText, nullptr);
+}
+
+DosBoxCall dosBoxCall(const QString& program, const QString& programPath, ProgramKind kind,
+                      const QString& parameters, const QString& currentDir)
+{
+    DosBoxCall call;
+    const QString programDir = QFileInfo(programPath).path();
+    QString programInDos = relativeUnder(programPath, currentDir);
+    const bool needsDriveD = programInDos.isNull();
+    if (needsDriveD) programInDos = QFileInfo(programPath).fileName();
+
+    QStringList namesInside{programInDos};
+    const QString translated = translate(parameters, currentDir, QStringLiteral("C:"), &namesInside);
+    namesInside += bareFileNames(parameters, currentDir);
+    if (const QString bad = firstNonDosName(namesInside); !bad.isNull()) {
+        call.problem = notDosFileNameMessage(program, bad);
+        return call;
+    }
+    const QString tail = dosCommandTail(translated);
+    if (tail.size() > MaxDosCommandTail) {
+        call.problem = dosCommandTailTooLongMessage(program, tail.size());
+        return call;
+    }
+    if (const QString bad = unpassableCharacters(tail); !bad.isEmpty()) {
+        call.problem = notPassableToDosMessage(program, bad);
+        return call;
+    }
+    for (const QString& dir : needsDriveD ? QStringList{currentDir, programDir} : QStringList{currentDir}) {
+        if (dir.contains(u'"')) {
+            call.problem = notMountableMessage(program, dir);
+            return call;
+        }
+    }
+
+    const QString drive = needsDriveD ? QStringLiteral("D:") : QStringLiteral("C:");
+    const QString run = (kind == ProgramKind::DosBatch ? QStringLiteral("CALL ") : QString()) + drive + u'\\' +
+                        backslashed(programInDos) + tail;
+    call.arguments = QStringList{QStringLiteral("-noautoexec"), QStringLiteral("-c"),
+                                 batchLine(QStringLiteral("mount c \"%1\"").arg(currentDir))};
+    if (needsDriveD) {
+        call.arguments += {QStringLiteral("-c"), batchLine(QStringLiteral("mount d \"%1\"").arg(programDir))};
+    }
+    call.arguments += {QStringLiteral("-c"), QStringLiteral("c:"), QStringLiteral("-c"), batchLine(run),
+                       QStringLiteral("-c"), QStringLiteral("exit")};
+    return call;
+}
+
+QString notDosFileNameMessage(const QString& program, const QString& name)
+{
+    return QStringLiteral("\"%1\" ist ein DOS-Programm und kann \"%2\" nicht öffnen: DOS-Dateinamen haben höchstens "
+                          "acht Zeichen, dazu einen Punkt und höchstens drei Zeichen (wie MYMAP.MAP), ohne "
+                          "Leerzeichen, Umlaute und Zeichen wie + , ; = [ ]. Bitte benennen Sie die Datei um.")
+        .arg(program, name);
+}
+
+QString dosCommandTailTooLongMessage(const QString& program, qsizetype length)
+{
+    return QStringLiteral("Die Befehlszeile für das DOS-Programm \"%1\" wäre %2 Zeichen lang; DOS erlaubt "
+                          "höchstens %3 Zeichen.")
+        .arg(program)
+        .arg(length)
+        .arg(MaxDosCommandTail);
+}
+
+QString notPassableToDosMessage(const QString& program, const QString& characters)
+{
+    return QStringLiteral("Die Befehlszeile für das DOS-Programm \"%1\" enthält Zeichen, die DOS nicht "
+                          "übergeben kann: %2")
+        .arg(program, characters);
+}
+
+QString notMountableMessage(const QString& program, const QString& dir)
+{
+    return QStringLiteral("Das Verzeichnis \"%1\" kann DOSBox nicht als Laufwerk einbinden, weil sein Name ein "
+                          "Anführungszeichen enthält; \"%2\" wird deshalb nicht gestartet.")
+        .arg(dir, program);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Running a DOS program in DOSBox as the original shell ran it: the current directory is
+// drive C:, paths under it in the parameter text take their C:\ form, and the program gets
+// the parameter text as its command tail. What DOS cannot take (a file name that is not an
+// 8.3 name, a tail longer than 126 characters) is found here, before anything starts.
+#include "common/ProgramKind.h"
+
+#include <QString>
+#include <QStringList>
+
+// The longest command tail DOS hands to a program (the text after its name, leading blank
+// included; the PSP holds 127 bytes with the closing carriage return).
+inline constexpr qsizetype MaxDosCommandTail = 126;
+
+// Whether `name` is a DOS file name: one to eight characters, optionally a dot and one to
+// three more, of letters, digits and ! # $ % & ' ( ) - @ ^ _ ` { } ~ (wildcards * and ?
+// allowed, as in a pattern).
+bool isDosFileName(const QString& name);
+
+// The command tail a DOS program receives for a parameter text: a blank in front unless
+// the text starts with one; nothing for an empty text.
+QString dosCommandTail(const QString& parameters);
+
+// The parameter text with every argument that is a path inside `dir` replaced by
+// `rootText` followed by the rest of the path in backslashes (`rootText` "C:" turns
+// "<dir>/MYMAP.MAP" into "C:\MYMAP.MAP"). Other arguments, blanks and quotes stay as they
+// are. Nothing is translated when `dir` is the root directory, where every switch such as
+// "/l1" would look like a path.
+QString translatePathsUnder(const QString& parameters, const QString& dir, const QString& rootText);
+
+// How DOSBox is to be started for a DOS program, or why it is not.
+struct DosBoxCall {
+    QStringList arguments;  // DOSBox's command line
+    QString problem;        // when not empty: the message to show instead of starting
+};
+
+// The DOSBox command line for the DOS program at `programPath` (found for the program text
+// `program`) with `parameters`, the current directory `currentDir` mounted as C:. A program
+// outside that directory is reached through drive D:. DOSBox's [autoexec] section is left
+// out, so that the user's own mounts do not stand in the way; the rest of the user's DOSBox
+// configuration applies. DOSBox ends when the program ends.
+DosBoxCall dosBoxCall(const QString& program, const QString& programPath, ProgramKind kind,
+                      const QString& parameters, const QString& currentDir);
+
+// The messages for what DOS cannot take.
+QString notDosFileNameMessage(const QString& program, const QString& name);
+QString dosCommandTailTooLongMessage(const QString& program, qsizetype length);
+QString notPassableToDosMessage(const QString& program, const QString& characters);
+QString notMountableMessage(const QString& program, const QString& dir);

@@ -1,0 +1,19 @@
+#pragma once
+// What kind of program a file is, as far as starting it goes: something Linux runs itself,
+// a DOS program (for DOSBox) or a Windows program (for Wine).
+#include <QString>
+
+enum class ProgramKind {
+    Native,         // an executable ELF file or "#!" script
+    DosCom,         // a ".com" file
+    DosBatch,       // a ".bat" file
+    DosExe,         // an ".exe" with an MZ header and no Windows part (DOS extenders included)
+    WindowsExe,     // an ".exe" whose MZ header leads on to a Windows (PE or NE) header
+    NotExecutable,  // anything else, including an ELF file or script without execute permission
+};
+
+// Looks at the file's first bytes, its name's extension and its execute permission.
+ProgramKind classifyProgram(const QString& path);
+
+// Whether programs of this kind run in DOSBox.
+bool isDosKind(ProgramKind kind);
