@@ -15,6 +15,8 @@ public:
     void setDirectory(const QString& directory);
     void setDirectoryWithoutReading(const QString& directory) { m_directory = directory; }
     QString mask() const { return m_mask; }
+    // The height of every entry in pixels.
+    void setItemHeight(int height);
     void setMask(const QString& mask) { m_mask = mask; }
 
     // Re-reads the list: changes into the directory, then replaces the entries. When the

@@ -89,7 +89,7 @@ void TMOXELForm::createControls()
     setBaseColor(FileListBox1, toolkitColor(tc::Black));
     setTextColor(FileListBox1, toolkitColor(tc::Lime));
     FileListBox1->setFont(sansFont(11, true));
-    FileListBox1->setStyleSheet(QStringLiteral("QListView::item { height: 13px; }"));
+    FileListBox1->setItemHeight(13);
     connect(FileListBox1, &QListWidget::itemSelectionChanged, this, guarded([this] { FileListBox1Click(); }));
     connect(FileListBox1, &QListWidget::itemDoubleClicked, this, guarded([this] { Button2Click(); }));
 
