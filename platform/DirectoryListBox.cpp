@@ -16,10 +16,17 @@ constexpr int kIndent = 8;          // pixels per level below the root
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kDepthRole = Qt::UserRole + 1;
 
-// Indents each line by its depth, so the path reads as a tree.
+// Indents each line by its depth, so the path reads as a tree; every line has the same height.
 class IndentingDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    int height = 0;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QSize natural = QStyledItemDelegate::sizeHint(option, index);
+        return QSize(natural.width() + index.data(kDepthRole).toInt() * kIndent, height > 0 ? height : natural.height());
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -35,7 +42,8 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent)
 {
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setItemDelegate(new IndentingDelegate(this));
+    m_delegate = new IndentingDelegate(this);
+    setItemDelegate(m_delegate);
     connect(this, &QListWidget::itemDoubleClicked, this, guarded([this] { openLine(currentRow()); }));
 }
 
@@ -65,6 +73,12 @@ void TDirectoryListBox::setDirectory(const QString& dir)
     m_directory = lines.at(chosenRow).path;
     m_text = shownPath(m_directory);
     emit directoryChanged(m_directory);
+}
+
+void TDirectoryListBox::setItemHeight(int height)
+{
+    static_cast<IndentingDelegate*>(m_delegate)->height = height;
+    doItemsLayout();
 }
 
 void TDirectoryListBox::openLine(int row)

@@ -20,6 +20,9 @@ public:
     // read, the standard I/O error is raised and everything stays as it was.
     void setDirectory(const QString& dir);
 
+    // The height of every line in pixels.
+    void setItemHeight(int height);
+
     // Opens a line, as a double-click or Enter does.
     void openLine(int row);
 
@@ -31,6 +34,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QAbstractItemDelegate* m_delegate = nullptr;
     QString m_directory;
     QString m_text;
 };

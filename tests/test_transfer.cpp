@@ -324,6 +324,10 @@ TEST_F(Import, ShowsTheFloppysLevelsAndDirectories)
     EXPECT_EQ(imfroma->windowTitle(), captionFor(QStringLiteral("*.map")));
     EXPECT_FALSE(imfroma->Edit1->isVisible());
     EXPECT_TRUE(dialogs->errors.isEmpty());
+    for (QListWidget* list : {static_cast<QListWidget*>(imfroma->FileListBox1),
+                              static_cast<QListWidget*>(imfroma->DirectoryListBox1)}) {
+        EXPECT_EQ(list->visualItemRect(list->item(1)).height(), 16);
+    }
 }
 
 TEST_F(Import, OkCopiesTheChosenFileIntoTheProgramDirectoryAndTheMainListShowsIt)

@@ -22,7 +22,7 @@ Timfroma* imfroma = nullptr;
 namespace {
 
 const QString kMask = QStringLiteral("*.map");
-const QString kItemHeight = QStringLiteral("QListView::item { height: 16px; }");
+constexpr int kItemHeight = 16;
 
 QLabel* makeLabel(QWidget* parent, const QString& text, QPoint position)
 {
@@ -58,12 +58,12 @@ Timfroma::Timfroma() : TForm(QStringLiteral("MAP von A:\\ kopieren"), QSize(440,
     // list is read when the window is first shown.
     DirectoryListBox1 = new TDirectoryListBox(this);
     DirectoryListBox1->setGeometry(153, 24, 161, 260);
-    DirectoryListBox1->setStyleSheet(kItemHeight);
+    DirectoryListBox1->setItemHeight(kItemHeight);
     runGuarded([this] { DirectoryListBox1->setDirectory(QDir::currentPath()); });
 
     FileListBox1 = new TFileListBox(this);
     FileListBox1->setGeometry(3, 24, 145, 260);
-    FileListBox1->setStyleSheet(kItemHeight);
+    FileListBox1->setItemHeight(kItemHeight);
     FileListBox1->setMask(kMask);
     FileListBox1->setDirectoryWithoutReading(DirectoryListBox1->Directory().isEmpty() ? QDir::currentPath()
                                                                                        : DirectoryListBox1->Directory());
