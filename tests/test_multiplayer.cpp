@@ -279,10 +279,10 @@ TEST_F(MultiPlayer, AUserOperationThatCannotMoveTheBarStillSetsTheCount)
         ASSERT_EQ(multiu::PlayerCountText, QStringLiteral("1"));
         MultiPlay->PageControl1->setCurrentIndex(c.page);
         TTrackBar* bar = c.page == 0 ? MultiPlay->TrackBar1 : MultiPlay->TrackBar2;
-        QLabel* label = c.page == 0 ? MultiPlay->VirSp : MultiPlay->NetzSp;
         QTest::keyClick(bar, c.key);
         EXPECT_EQ(bars(), (QList<int>{2, 2}));
-        EXPECT_EQ(label->text(), QStringLiteral("2"));
+        // Both pages show the new count: the network test writes the other page's label.
+        EXPECT_EQ(labels(), (QStringList{QStringLiteral("2"), QStringLiteral("2")}));
         EXPECT_EQ(multiu::PlayerCountText, QStringLiteral("2"));
     }
     // A key that is no operation of the bar leaves the count alone.

@@ -363,6 +363,9 @@ void TMultiPlay::TrackBar1Change()
     PlayerCount = TrackBar1->value();
     PlayerCountText = QString::number(PlayerCount).left(1);
     VirSp->setText(PlayerCountText);
+    // The other page's label follows too, even when its bar already stands there (its bar
+    // then reports no change): the network test writes that label's count.
+    NetzSp->setText(PlayerCountText);
     TrackBar2->setValue(PlayerCount);
 }
 
@@ -371,6 +374,7 @@ void TMultiPlay::TrackBar2Change()
     PlayerCount = TrackBar2->value();
     PlayerCountText = QString::number(PlayerCount).left(1);
     NetzSp->setText(PlayerCountText);
+    VirSp->setText(PlayerCountText);
     TrackBar1->setValue(PlayerCount);
 }
 
