@@ -1,7 +1,7 @@
 #include "units/multiu.h"
 
+#include "common/GamePrograms.h"
 #include "common/Launcher.h"
-#include "common/LevelFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Look.h"
@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -378,19 +377,13 @@ void TMultiPlay::TrackBar2Change()
     TrackBar1->setValue(PlayerCount);
 }
 
-QString TMultiPlay::levelFileArgument() const
-{
-    return quoteArgument(resolveNameIgnoringCase(QDir::currentPath(), Lvlabel->text() + QStringLiteral(".MAP")));
-}
-
 void TMultiPlay::Button1Click()
 {
     QString parameters;
     if (!monsters->isChecked()) parameters += QStringLiteral("/m");
     parameters += QStringLiteral(" /q") + PlayerCountText;
     if (KI->isChecked()) parameters += QStringLiteral(" /a");
-    parameters += QStringLiteral(" -map ") + levelFileArgument();
-    StartProgram(QStringLiteral("duke3d.exe"), parameters);
+    StartProgram(GamePrograms::virtualMultiplayerTest(parameters, Lvlabel->text()));
 }
 
 void TMultiPlay::NetzTestClick()
@@ -400,7 +393,7 @@ void TMultiPlay::NetzTestClick()
     const bool rewritten =
         ConfigRewrite(NetzSp->text(), Name->text(), macros, [](const QString& message) { ShowMessage(message); });
     if (!rewritten) return;
-    StartProgram(QStringLiteral("commit.exe"), QStringLiteral(" -map ") + levelFileArgument());
+    StartProgram(GamePrograms::networkMultiplayerTest(Lvlabel->text()));
 }
 
 void TMultiPlay::KIHelpClick()

@@ -138,7 +138,6 @@ private:
     void createSerialPage();
     void createMacroEdits();
     void setTabOrder();
-    QString levelFileArgument() const;
 };
 
 extern TMultiPlay* MultiPlay;
