@@ -15,6 +15,3 @@ struct DirectoryLine {
 // Raises the standard I/O error when `dir` cannot be read; "A:\" paths name the floppy.
 QList<DirectoryLine> directoryLines(const QString& dir);
 
-// The names of the visible subdirectories of `dir`, sorted without regard to case.
-// Raises the standard I/O error when the directory cannot be read.
-QStringList listSubdirectories(const QString& dir);

@@ -19,12 +19,37 @@ struct DirCloser {
 };
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
-bool isPlainFile(int dirFd, const dirent* entry)
+// Whether a directory entry is of the file type `type` (S_IFREG, S_IFDIR), following links.
+bool hasType(int dirFd, const dirent* entry, mode_t type)
 {
-    if (entry->d_type == DT_REG) return true;
+    const unsigned char direct = type == S_IFDIR ? DT_DIR : DT_REG;
+    if (entry->d_type == direct) return true;
     if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) return false;
     struct stat info {};
-    return fstatat(dirFd, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+    return fstatat(dirFd, entry->d_name, &info, 0) == 0 && (info.st_mode & S_IFMT) == type;
+}
+
+// The names of the visible entries of type `type` in `dir` that match `mask`, sorted
+// alphabetically without regard to case.
+QStringList listVisibleEntries(const QString& dir, const QString& mask, mode_t type)
+{
+    const QByteArray encodedDir = QFile::encodeName(dir.isEmpty() ? QStringLiteral(".") : dir);
+    DirHandle handle(opendir(encodedDir.constData()));
+    if (!handle) throwDirectoryErrorFromErrno(errno, dir);
+    const QByteArray encodedMask = QFile::encodeName(mask);
+    const int fd = dirfd(handle.get());
+    QStringList names;
+    while (const dirent* entry = readdir(handle.get())) {
+        if (entry->d_name[0] == '.') continue;  // hidden entries, "." and ".."
+        if (fnmatch(encodedMask.constData(), entry->d_name, FNM_CASEFOLD) != 0) continue;
+        if (!hasType(fd, entry, type)) continue;
+        names.append(QFile::decodeName(entry->d_name));
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    return names;
 }
 
 }  // namespace
@@ -36,23 +61,12 @@ bool matchesMask(const QString& name, const QString& mask)
 
 QStringList listMatchingFiles(const QString& dir, const QString& mask)
 {
-    const QByteArray encodedDir = QFile::encodeName(dir.isEmpty() ? QStringLiteral(".") : dir);
-    DirHandle handle(opendir(encodedDir.constData()));
-    if (!handle) throwDirectoryErrorFromErrno(errno, dir);
-    const QByteArray encodedMask = QFile::encodeName(mask);
-    const int fd = dirfd(handle.get());
-    QStringList names;
-    while (const dirent* entry = readdir(handle.get())) {
-        if (entry->d_name[0] == '.') continue;  // hidden files, "." and ".."
-        if (fnmatch(encodedMask.constData(), entry->d_name, FNM_CASEFOLD) != 0) continue;
-        if (!isPlainFile(fd, entry)) continue;
-        names.append(QFile::decodeName(entry->d_name));
-    }
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int order = a.compare(b, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
-    });
-    return names;
+    return listVisibleEntries(dir, mask, S_IFREG);
+}
+
+QStringList listVisibleSubdirectories(const QString& dir)
+{
+    return listVisibleEntries(dir, QStringLiteral("*"), S_IFDIR);
 }
 
 QString joinPath(const QString& dir, const QString& name)

@@ -9,6 +9,10 @@
 // Raises the standard I/O error when the directory cannot be read.
 QStringList listMatchingFiles(const QString& dir, const QString& mask);
 
+// Names of the non-hidden subdirectories of `dir`, sorted alphabetically without regard to
+// case. Raises the standard I/O error when the directory cannot be read.
+QStringList listVisibleSubdirectories(const QString& dir);
+
 // Whether a file name matches a mask such as "*.map", without regard to case.
 bool matchesMask(const QString& name, const QString& mask);
 
