@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +80,8 @@ struct SizeCase {
     const char* name;
     qsizetype size;
 };
+// Test output shows a case by its name.
+inline void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
 
 class CopiesBytes : public BlockCopyTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -184,6 +188,7 @@ struct FailureCase {
     int code;
     bool started;
 };
+inline void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class CopyFails : public BlockCopyTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -261,6 +266,7 @@ struct LimitCase {
     const char* name;
     rlim_t limit;
 };
+inline void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.name; }
 
 class DiskFull : public BlockCopyTest, public ::testing::WithParamInterface<LimitCase> {};
 
@@ -305,6 +311,7 @@ struct ItselfCase {
     const char* name;
     std::function<QString(BlockCopyTest&)> destination;
 };
+inline void PrintTo(const ItselfCase& c, std::ostream* out) { *out << c.name; }
 
 class OntoItself : public BlockCopyTest, public ::testing::WithParamInterface<ItselfCase> {};
 
