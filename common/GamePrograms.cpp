@@ -31,6 +31,15 @@ ProgramCall playLevel(const QString& levelPath)
 
 ProgramCall startGame() { return {QStringLiteral("duke3d.exe"), QString()}; }
 
+QString virtualTestOptions(bool monsters, const QString& playerCountText, bool simulatedPlayersAct)
+{
+    QString options;
+    if (!monsters) options += QStringLiteral("/m");
+    options += QStringLiteral(" /q") + playerCountText;
+    if (simulatedPlayersAct) options += QStringLiteral(" /a");
+    return options;
+}
+
 ProgramCall virtualMultiplayerTest(const QString& options, const QString& levelName)
 {
     return {QStringLiteral("duke3d.exe"), options + QStringLiteral(" -map ") + levelFileArgument(levelName)};

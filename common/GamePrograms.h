@@ -22,6 +22,9 @@ ProgramCall newLevel();
 ProgramCall playLevel(const QString& levelPath);
 // The game without a level.
 ProgramCall startGame();
+// The options of the game with simulated players: "/m" without monsters, " /q" and the
+// player count, " /a" when the simulated players act.
+QString virtualTestOptions(bool monsters, const QString& playerCountText, bool simulatedPlayersAct);
 // The game with simulated players: `options` (such as "/q2 /a"), then the level.
 ProgramCall virtualMultiplayerTest(const QString& options, const QString& levelName);
 // A shipped level of the game: level and episode numbers as written in the tree.

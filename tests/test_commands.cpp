@@ -73,6 +73,11 @@ TEST(GamePrograms, EachCallNamesItsProgramAndParameterText)
     }
     QFile::remove(game.file(QStringLiteral("DUKE3D.GRP")));
     EXPECT_EQ(extractShipped(QStringLiteral("E2L*.MAP")).parameters, QStringLiteral("duke3d.grp E2L*.MAP"));
+
+    // The simulated players' options, in their designed order and spacing.
+    EXPECT_EQ(virtualTestOptions(true, QStringLiteral("5"), false), QStringLiteral(" /q5"));
+    EXPECT_EQ(virtualTestOptions(false, QStringLiteral("5"), true), QStringLiteral("/m /q5 /a"));
+    EXPECT_EQ(virtualTestOptions(true, QString(), true), QStringLiteral(" /q /a"));
 }
 
 TEST(GamePrograms, ALevelWithABlankReachesTheEditorAsOneArgument)

@@ -379,11 +379,8 @@ void TMultiPlay::TrackBar2Change()
 
 void TMultiPlay::Button1Click()
 {
-    QString parameters;
-    if (!monsters->isChecked()) parameters += QStringLiteral("/m");
-    parameters += QStringLiteral(" /q") + PlayerCountText;
-    if (KI->isChecked()) parameters += QStringLiteral(" /a");
-    StartProgram(GamePrograms::virtualMultiplayerTest(parameters, Lvlabel->text()));
+    const QString options = GamePrograms::virtualTestOptions(monsters->isChecked(), PlayerCountText, KI->isChecked());
+    StartProgram(GamePrograms::virtualMultiplayerTest(options, Lvlabel->text()));
 }
 
 void TMultiPlay::NetzTestClick()
