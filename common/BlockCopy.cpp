@@ -1,11 +1,10 @@
 #include "common/BlockCopy.h"
 
+#include "common/FileOps.h"
 #include "common/Floppy.h"
 #include "common/IoError.h"
-#include "common/LevelFiles.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,125 +17,68 @@
 
 namespace {
 
-QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
+using FileOps::Descriptor;
 
-// A file descriptor that is closed on every path out.
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return m_fd; }
-    void adopt(int fd)
-    {
-        reset();
-        m_fd = fd;
-    }
-    void reset()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = -1;
-    }
-    // Closes and reports whether the close went well (a late write error shows up here).
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int m_fd = -1;
-};
-
-// A file its user may not write counts as marked read-only, and is not replaced. The
-// superuser may write anything, so for it only the permission bits tell.
-bool markedReadOnly(const QString& path, const struct stat& info)
-{
-    if (::geteuid() == 0) return (info.st_mode & 0222) == 0;
-    return ::access(encoded(path).constData(), W_OK) != 0 && errno == EACCES;
-}
-
-// Where the copy writes: the destination itself, or a work file beside it that takes the
-// destination's place once it is complete.
+// Where the copy writes: a work file that takes the destination's place once complete, or
+// the destination itself (a device).
 struct Target {
-    QString destination;   // the local path that ends up holding the copy
-    QString workFile;      // empty when writing in place
-    Descriptor fd;
+    QByteArray destination;  // the local path that ends up holding the copy
+    std::optional<FileOps::WorkFile> workFile;
+    Descriptor inPlace;
+
+    int fd() const { return workFile ? workFile->fd() : inPlace.get(); }
 };
 
-// A name beside `destination` that does not exist yet; hidden, so no list shows it.
-int createWorkFile(const QString& destination, QString& workFile)
+// Opens a destination that is neither a plain file nor missing: a device is written in
+// place; a FIFO (whose open would wait for a reader) and a directory are refused.
+void openInPlace(Target& target, const struct stat& info)
 {
-    const QFileInfo info(destination);
-    const QString dir = info.path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = joinPath(dir, QStringLiteral(".%1.%2-%3~")
-                                                    .arg(info.fileName())
-                                                    .arg(::getpid())
-                                                    .arg(attempt));
-        const int fd = ::open(encoded(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            workFile = candidate;
-            return fd;
-        }
-        if (errno != EEXIST) return -1;
-    }
-    errno = EEXIST;
-    return -1;
+    if (!S_ISCHR(info.st_mode) && !S_ISBLK(info.st_mode)) throw EInOutError(IoCode::AccessDenied);
+    Descriptor fd(::open(target.destination.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.isOpen()) throwIoErrorAt(errno, target.destination);
+    struct stat opened {};
+    if (::fstat(fd.get(), &opened) != 0) throwIoErrorAt(errno, target.destination);
+    if (!S_ISCHR(opened.st_mode) && !S_ISBLK(opened.st_mode)) throw EInOutError(IoCode::AccessDenied);
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags >= 0) (void)::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    target.inPlace = std::move(fd);
 }
 
-// Follows a symbolic link to the file it names, so that the link stays a link.
-QString followLinks(const QString& path)
+void openTarget(Target& target, const QByteArray& destination, const struct stat& sourceInfo, bool& ontoItself)
 {
-    const QFileInfo info(path);
-    if (!info.isSymLink()) return path;
-    const QString target = info.canonicalFilePath();
-    return target.isEmpty() ? path : target;
-}
-
-void openTarget(Target& target, const QString& destination, const struct stat& sourceInfo, bool& ontoItself)
-{
-    const QString local = followLinks(localPath(destination));
+    const QByteArray local = FileOps::finalTarget(destination);
     struct stat info {};
-    const bool exists = ::stat(encoded(local).constData(), &info) == 0;
+    const bool exists = ::stat(local.constData(), &info) == 0;
     if (exists && info.st_dev == sourceInfo.st_dev && info.st_ino == sourceInfo.st_ino) {
         ontoItself = true;
         return;
     }
     target.destination = local;
-    if (!exists || S_ISREG(info.st_mode)) {
-        if (exists && markedReadOnly(local, info)) throw EInOutError(IoCode::AccessDenied);
-        const int fd = createWorkFile(local, target.workFile);
-        if (fd < 0) throwIoErrorFromErrno(errno, local);
-        target.fd.adopt(fd);
-        // The copy keeps the permissions of the file it replaces.
-        if (exists) (void)::fchmod(fd, info.st_mode & 07777);
+    if (exists && !S_ISREG(info.st_mode)) {
+        openInPlace(target, info);
         return;
     }
-    const int fd = ::open(encoded(local).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) throwIoErrorFromErrno(errno, local);
-    target.fd.adopt(fd);
+    if (exists && FileOps::isMarkedReadOnly(local, info)) throw EInOutError(IoCode::AccessDenied);
+    target.workFile.emplace(local);
+    // The copy keeps the permissions of the file it replaces.
+    if (exists) (void)::fchmod(target.workFile->fd(), info.st_mode & 07777);
 }
 
-void copyBlocks(int from, const QString& sourcePath, int to, const QString& destinationPath)
+void copyBlocks(int from, const QByteArray& sourcePath, int to, const QByteArray& destinationPath)
 {
     std::array<char, BlockCopyBufferSize> buffer{};
     for (;;) {
         const ssize_t n = ::read(from, buffer.data(), buffer.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            throwIoErrorFromErrno(errno, sourcePath);
+            throwIoErrorAt(errno, sourcePath);
         }
         if (n == 0) return;
         ssize_t m;
         do {
             m = ::write(to, buffer.data(), static_cast<size_t>(n));
         } while (m < 0 && errno == EINTR);
-        if (m < 0) throwIoErrorFromErrno(errno, destinationPath);
+        if (m < 0) throwIoErrorAt(errno, destinationPath);
         if (m != n) throw EInOutError(IoCode::DiskFull);
     }
 }
@@ -151,20 +93,26 @@ QString copyStatusText(const QString& source, qint64 size, QStringView tail)
 CopySource::CopySource(const QString& path) : m_path(path)
 {
     if (path.isEmpty()) return;
-    const QString local = localPath(path);
-    const int fd = ::open(encoded(local).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throwIoErrorFromErrno(errno, local);
+    open(QFile::encodeName(::localPath(path)));
+}
+
+CopySource::CopySource(const QByteArray& local, const QString& shown) : m_path(shown)
+{
+    if (local.isEmpty()) return;
+    open(local);
+}
+
+void CopySource::open(const QByteArray& local)
+{
+    m_local = local;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        throw EInOutError(IoCode::AccessDenied);
-    }
-    m_fd = fd;
+    m_fd = FileOps::openRegularForReading(local, info).release();
 }
 
 CopySource::~CopySource() { close(); }
 
-CopySource::CopySource(CopySource&& other) noexcept : m_path(std::move(other.m_path)), m_fd(other.m_fd)
+CopySource::CopySource(CopySource&& other) noexcept
+    : m_path(std::move(other.m_path)), m_local(std::move(other.m_local)), m_fd(other.m_fd)
 {
     other.m_fd = -1;
 }
@@ -173,7 +121,7 @@ qint64 CopySource::size() const
 {
     struct stat info {};
     if (m_fd < 0) throw EInOutError(IoCode::InvalidHandle);
-    if (::fstat(m_fd, &info) != 0) throwIoErrorFromErrno(errno, m_path);
+    if (::fstat(m_fd, &info) != 0) throwIoErrorAt(errno, m_local);
     return static_cast<qint64>(info.st_size);
 }
 
@@ -183,6 +131,11 @@ void CopySource::close()
     m_fd = -1;
 }
 
+namespace {
+void copyStarted(CopySource source, const QByteArray& destination, const QString& shownDestination,
+                 const CopyReport& report);
+}  // namespace
+
 void BlockCopy(const QString& source, const QString& destination, QStringView tail, const CopyReport& report)
 {
     BlockCopy(CopySource(source), destination, tail, report);
@@ -191,38 +144,56 @@ void BlockCopy(const QString& source, const QString& destination, QStringView ta
 void BlockCopy(CopySource source, const QString& destination, QStringView tail, const CopyReport& report)
 {
     const qint64 size = source.size();
-    struct stat sourceInfo {};
-    if (::fstat(source.handle(), &sourceInfo) != 0) throwIoErrorFromErrno(errno, source.path());
-
     if (report.started) report.started(copyStatusText(source.path(), size, tail));
+    QByteArray local;
+    try {
+        local = QFile::encodeName(::localPath(destination));
+    } catch (...) {
+        source.close();
+        if (report.ended) report.ended();
+        throw;
+    }
+    copyStarted(std::move(source), local, destination, report);
+}
+
+void BlockCopy(CopySource source, const QByteArray& destination, const QString& shownDestination, QStringView tail,
+               const CopyReport& report)
+{
+    const qint64 size = source.size();
+    if (report.started) report.started(copyStatusText(source.path(), size, tail));
+    copyStarted(std::move(source), destination, shownDestination, report);
+}
+
+namespace {
+void copyStarted(CopySource source, const QByteArray& destination, const QString& shownDestination,
+                 const CopyReport& report)
+{
+    struct stat sourceInfo {};
     Target target;
     try {
+        if (::fstat(source.handle(), &sourceInfo) != 0) throwIoErrorAt(errno, source.localPath());
         bool ontoItself = false;
         openTarget(target, destination, sourceInfo, ontoItself);
         if (ontoItself) {
             source.close();
             if (report.ended) report.ended();
-            if (report.ontoItself) report.ontoItself(destination);
+            if (report.ontoItself) report.ontoItself(shownDestination);
             return;
         }
-        copyBlocks(source.handle(), source.path(), target.fd.get(), target.destination);
+        copyBlocks(source.handle(), source.localPath(), target.fd(), target.destination);
         source.close();
-        if (!target.workFile.isEmpty() && ::fsync(target.fd.get()) != 0) {
-            throwIoErrorFromErrno(errno, target.destination);
-        }
-        if (!target.fd.close()) throwIoErrorFromErrno(errno, target.destination);
-        if (!target.workFile.isEmpty()) {
-            if (::rename(encoded(target.workFile).constData(), encoded(target.destination).constData()) != 0) {
-                throwIoErrorFromErrno(errno, target.destination);
-            }
-            target.workFile.clear();
+        if (target.workFile) {
+            target.workFile->commit();
+        } else if (!target.inPlace.close()) {
+            throwIoErrorAt(errno, target.destination);
         }
     } catch (...) {
         source.close();
-        target.fd.reset();
-        if (!target.workFile.isEmpty()) ::unlink(encoded(target.workFile).constData());
+        target.workFile.reset();
+        target.inPlace.reset();
         if (report.ended) report.ended();
         throw;
     }
     if (report.ended) report.ended();
 }
+}  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Copying a level file byte for byte in blocks of 2048 bytes. The copy needs no window:
 // whoever shows its progress (the status strip) is told through a CopyReport.
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -37,6 +38,9 @@ public:
     // Raises the standard I/O error when the file cannot be opened for reading, or is a
     // directory. A path on "A:\" is looked up on the floppy.
     explicit CopySource(const QString& path);
+    // A file named by its local path, as the file system's bytes; `shown` is how the status
+    // text names it. An empty path opens nothing, as above.
+    CopySource(const QByteArray& local, const QString& shown);
     ~CopySource();
     CopySource(CopySource&& other) noexcept;
     CopySource& operator=(CopySource&&) = delete;
@@ -45,13 +49,18 @@ public:
 
     // The path as the caller gave it.
     const QString& path() const { return m_path; }
+    // The local path opened.
+    const QByteArray& localPath() const { return m_local; }
     // Size in bytes; raises the standard I/O error when nothing is open.
     qint64 size() const;
     int handle() const { return m_fd; }
     void close();
 
 private:
+    void open(const QByteArray& local);
+
     QString m_path;
+    QByteArray m_local;
     int m_fd = -1;
 };
 
@@ -59,11 +68,17 @@ private:
 // source, take its size, report the start with the status text, create the destination,
 // copy in blocks, close the source and then the destination, report the end.
 //
-// A failure raises the standard I/O error after closing both files. An existing
-// destination that is a plain file (or a missing one) is written beside it and renamed
-// into place only when complete, so a failure leaves the old file as it was and nothing
-// half-written behind; anything else (a device) is written in place. A write that stores
-// fewer bytes than it was handed counts as a full disk.
+// A failure raises the standard I/O error after closing both files. The source must be a
+// regular file. An existing destination that is a plain file (or a missing one) is written
+// beside it and put into place only when complete (see FileOps::WorkFile), so a failure
+// leaves the old file as it was and nothing half-written behind; a device is written in
+// place; a FIFO or a directory is refused. A destination that is a link stays a link and
+// its target gets the copy. A write that stores fewer bytes than it was handed counts as
+// a full disk. Nothing waits for a FIFO or a device to open.
 void BlockCopy(const QString& source, const QString& destination, QStringView tail, const CopyReport& report);
 // The same, going on from an opened source.
 void BlockCopy(CopySource source, const QString& destination, QStringView tail, const CopyReport& report);
+// The same onto a local path given as the file system's bytes (no drive letter is read in
+// it); `shownDestination` is what `report.ontoItself` is told.
+void BlockCopy(CopySource source, const QByteArray& destination, const QString& shownDestination, QStringView tail,
+               const CopyReport& report);

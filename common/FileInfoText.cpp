@@ -29,7 +29,7 @@ QString fileDateText(const QDateTime& lastWrite, const QLocale& locale)
 
 FileFacts readFileFacts(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) throwIoErrorFromErrno(errno, path);
     struct stat info {};
     const int statResult = ::fstat(fd, &info);

@@ -1,6 +1,7 @@
 #include "common/GameConfig.h"
 
 #include "common/Cp1252.h"
+#include "common/FileOps.h"
 #include "common/IoError.h"
 
 #include <QFile>
@@ -22,85 +23,7 @@ const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
 // ---- Files -------------------------------------------------------------------------------
 
-QByteArray nativePath(const QString& path) { return QFile::encodeName(path); }
-
-// An open file descriptor, closed whatever happens.
-class FileHandle {
-public:
-    explicit FileHandle(int fd) : m_fd(fd) {}
-    ~FileHandle()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    int fd() const { return m_fd; }
-    // Closes now and tells whether the system reported no error.
-    bool close()
-    {
-        const int fd = std::exchange(m_fd, -1);
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
-QByteArray readWholeFile(const QString& path)
-{
-    FileHandle file(::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC));
-    if (file.fd() < 0) throwIoErrorFromErrno(errno, path);
-    QByteArray bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(file.fd(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throwIoErrorFromErrno(errno, path);
-        }
-        if (got == 0) break;
-        bytes.append(buffer, static_cast<qsizetype>(got));
-    }
-    return bytes;
-}
-
-// Writes the whole file and flushes it to the disk; `mode` gives the permissions a
-// replacement should carry.
-void writeWorkFile(const QString& path, const QByteArray& bytes, std::optional<mode_t> mode)
-{
-    FileHandle file(::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    if (file.fd() < 0) throwIoErrorFromErrno(errno, path);
-    const char* data = bytes.constData();
-    std::size_t left = static_cast<std::size_t>(bytes.size());
-    while (left > 0) {
-        const ssize_t written = ::write(file.fd(), data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            throwIoErrorFromErrno(errno, path);
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    if (mode && ::fchmod(file.fd(), *mode) != 0) throwIoErrorFromErrno(errno, path);
-    if (::fsync(file.fd()) != 0) throwIoErrorFromErrno(errno, path);
-    if (!file.close()) throwIoErrorFromErrno(errno, path);
-}
-
-// A file its user may not write counts as marked read-only, and the original platform
-// refused to delete or replace such a file. The superuser may write anything, so for it
-// the permission bits decide.
-bool isMarkedReadOnly(const QString& path, const struct stat& info)
-{
-    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
-    return ::access(nativePath(path).constData(), W_OK) != 0 && (errno == EACCES || errno == EPERM);
-}
-
-void flushDirectory()
-{
-    FileHandle dir(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.fd() >= 0) (void)::fsync(dir.fd());
-}
+QByteArray readWholeFile(const QString& path) { return FileOps::readWholeFile(QFile::encodeName(path)); }
 
 // ---- Values --------------------------------------------------------------------------
 
@@ -358,67 +281,116 @@ QString commitDatWriteProtectedMessage()
     return QStringLiteral("Fehler beim schreiben in CommIt.dat. Datei oder Datenträger schreibgeschützt?");
 }
 
+namespace {
+
+// One of the two game files on its way to new contents.
+struct GameFile {
+    QByteArray game;              // its name in the current directory
+    QByteArray work;              // the designed work file beside it
+    QString protectedMessage;
+    QByteArray contents;
+    QByteArray target;            // the file that gets the contents: a link's target, else `game`
+    bool linked = false;
+    bool readOnly = false;
+    mode_t mode = 0;
+    bool written = false;         // its designed work file was created
+    bool kept = false;            // that work file stays beside the read-only game file
+    std::optional<FileOps::WorkFile> besideTarget;  // a linked file's work file
+};
+
+// Reads both files and works out their new contents; false (with the reason told) when the
+// rewrite refuses.
+bool planBothFiles(GameFile& commit, GameFile& cfg, const QString& playerCountText, const QString& playerName,
+                   const MacroTexts& macros, const ConfigMessages& messages)
+{
+    const QByteArray commitBytes = FileOps::readWholeFile(commit.game);
+    const QByteArray cfgBytes = FileOps::readWholeFile(cfg.game);
+    ConfigRewritePlan plan = planConfigRewrite(commitBytes, cfgBytes, playerCountText, playerName, macros);
+    if (!plan.refusal.isEmpty()) {
+        if (messages) messages(plan.refusal);
+        return false;
+    }
+    commit.contents = std::move(plan.commitDat);
+    cfg.contents = std::move(plan.duke3dCfg);
+    return true;
+}
+
+// A game file that is a link stays one: its target is the file rewritten.
+void inspect(GameFile& file)
+{
+    struct stat info {};
+    if (::lstat(file.game.constData(), &info) != 0) throwIoErrorAt(errno, file.game);
+    file.linked = S_ISLNK(info.st_mode);
+    file.target = file.linked ? FileOps::finalTarget(file.game) : file.game;
+    if (::stat(file.target.constData(), &info) != 0) throwIoErrorAt(errno, file.target);
+    file.readOnly = FileOps::isMarkedReadOnly(file.target, info);
+    file.mode = info.st_mode & 07777;
+}
+
+// Writes the new contents completely: into the designed work file, created afresh, or for
+// a link into a work file beside its target.
+void writeWorkFile(GameFile& file)
+{
+    if (file.linked) {
+        file.besideTarget.emplace(file.target);
+        FileOps::writeAll(file.besideTarget->fd(), file.contents, file.target);
+        if (::fchmod(file.besideTarget->fd(), file.mode) != 0) throwIoErrorAt(errno, file.target);
+        return;
+    }
+    file.written = true;
+    FileOps::Descriptor work = FileOps::createAfresh(file.work);
+    FileOps::writeAll(work.get(), file.contents, file.work);
+    if (!file.readOnly && ::fchmod(work.get(), file.mode) != 0) throwIoErrorAt(errno, file.work);
+    FileOps::flushAndClose(work, file.work);
+}
+
+// Puts the work file in the game file's place; a read-only game file is left alone, with
+// its message.
+void putInPlace(GameFile& file, const ConfigMessages& messages)
+{
+    if (file.readOnly) {
+        file.kept = true;
+        file.besideTarget.reset();  // an unnamed work file could not be found by anyone
+        if (messages) messages(file.protectedMessage);
+        return;
+    }
+    if (file.linked) {
+        file.besideTarget->commit();
+        FileOps::flushDirectoryOf(file.target);
+        return;
+    }
+    FileOps::renameInto(file.work, file.game);
+    file.written = false;
+}
+
+// Work files not (yet) in their game file's place are removed when a step fails.
+void removeUnplacedWorkFiles(std::initializer_list<GameFile*> files)
+{
+    for (GameFile* file : files) {
+        if (file->written && !file->kept) ::unlink(file->work.constData());
+        file->besideTarget.reset();
+    }
+}
+
+}  // namespace
+
 bool ConfigRewrite(const QString& playerCountText, const QString& playerName, const MacroTexts& macros,
                    const ConfigMessages& messages)
 {
-    struct Target {
-        QString game;
-        QString work;
-        QString protectedMessage;
-        QByteArray contents;
-        bool readOnly = false;
-        mode_t mode = 0;
-        bool written = false;  // its work file was created or emptied
-        bool kept = false;     // its work file stays beside the read-only game file
-    };
-    Target cfg{QLatin1String(kDuke3dCfg), QLatin1String(kDuke3dWork), duke3dCfgWriteProtectedMessage(), {}};
-    Target commit{QLatin1String(kCommitDat), QLatin1String(kCommitWork), commitDatWriteProtectedMessage(), {}};
-
-    {
-        const QByteArray commitBytes = readWholeFile(commit.game);
-        const QByteArray cfgBytes = readWholeFile(cfg.game);
-        ConfigRewritePlan plan = planConfigRewrite(commitBytes, cfgBytes, playerCountText, playerName, macros);
-        if (!plan.refusal.isEmpty()) {
-            if (messages) messages(plan.refusal);
-            return false;
-        }
-        commit.contents = std::move(plan.commitDat);
-        cfg.contents = std::move(plan.duke3dCfg);
-    }
-    for (Target* target : {&commit, &cfg}) {
-        struct stat info {};
-        if (::stat(nativePath(target->game).constData(), &info) != 0) throwIoErrorFromErrno(errno, target->game);
-        target->readOnly = isMarkedReadOnly(target->game, info);
-        target->mode = info.st_mode & 07777;
-    }
-
-    // Work files not (yet) in their game file's place are removed when a step fails.
-    const auto removeUnplacedWorkFiles = [&] {
-        for (Target* target : {&commit, &cfg}) {
-            if (target->written && !target->kept) ::unlink(nativePath(target->work).constData());
-        }
-    };
+    GameFile cfg{kDuke3dCfg, kDuke3dWork, duke3dCfgWriteProtectedMessage(), {}, {}, false, false, 0, false, false, {}};
+    GameFile commit{kCommitDat, kCommitWork, commitDatWriteProtectedMessage(), {}, {}, false, false, 0, false, false, {}};
+    if (!planBothFiles(commit, cfg, playerCountText, playerName, macros, messages)) return false;
+    inspect(commit);
+    inspect(cfg);
     try {
-        for (Target* target : {&commit, &cfg}) {
-            target->written = true;
-            writeWorkFile(target->work, target->contents,
-                          target->readOnly ? std::nullopt : std::optional<mode_t>(target->mode));
-        }
-        for (Target* target : {&cfg, &commit}) {
-            if (target->readOnly) {
-                target->kept = true;
-                if (messages) messages(target->protectedMessage);
-                continue;
-            }
-            if (::rename(nativePath(target->work).constData(), nativePath(target->game).constData()) != 0) {
-                throwIoErrorFromErrno(errno, target->game);
-            }
-            target->written = false;
-        }
+        writeWorkFile(commit);
+        writeWorkFile(cfg);
+        putInPlace(cfg, messages);
+        putInPlace(commit, messages);
     } catch (...) {
-        removeUnplacedWorkFiles();
+        removeUnplacedWorkFiles({&commit, &cfg});
         throw;
     }
-    flushDirectory();
+    FileOps::flushDirectoryOf(kDuke3dCfg);
     return true;
 }

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 EInOutError::EInOutError(int code)
@@ -54,6 +56,21 @@ int ioCodeFromErrno(int err, const QString& path)
 void throwIoErrorFromErrno(int err, const QString& path)
 {
     throw EInOutError(ioCodeFromErrno(err, path));
+}
+
+int ioCodeFromErrnoAt(int err, const QByteArray& path)
+{
+    if (err != ENOENT || path.isEmpty()) return ioCodeFromErrno(err);
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) return IoCode::FileNotFound;
+    const QByteArray dir = slash == 0 ? QByteArray("/") : path.left(slash);
+    struct stat info {};
+    return ::stat(dir.constData(), &info) == 0 && S_ISDIR(info.st_mode) ? IoCode::FileNotFound : IoCode::PathNotFound;
+}
+
+void throwIoErrorAt(int err, const QByteArray& path)
+{
+    throw EInOutError(ioCodeFromErrnoAt(err, path));
 }
 
 void throwDirectoryErrorFromErrno(int err, const QString& dir)

@@ -1,6 +1,7 @@
 #pragma once
 // The standard I/O error: what every failing file operation raises. Handlers let it
 // pass; the event loop's guard shows its message in the standard error box.
+#include <QByteArray>
 #include <QString>
 
 #include <stdexcept>
@@ -36,6 +37,10 @@ int ioCodeFromErrno(int err, const QString& path = QString());
 
 // Raises the standard I/O error for the current errno.
 [[noreturn]] void throwIoErrorFromErrno(int err, const QString& path = QString());
+
+// The same for a path given as the file system's bytes.
+int ioCodeFromErrnoAt(int err, const QByteArray& path);
+[[noreturn]] void throwIoErrorAt(int err, const QByteArray& path);
 
 // The same for a directory that is to be entered or read: a missing one is a missing path.
 [[noreturn]] void throwDirectoryErrorFromErrno(int err, const QString& dir);

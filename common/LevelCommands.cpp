@@ -1,5 +1,6 @@
 #include "common/LevelCommands.h"
 
+#include "common/FileOps.h"
 #include "common/LevelFiles.h"
 
 #include <QFile>
@@ -14,14 +15,6 @@
 namespace {
 
 QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
-
-// A read-only file, as the original platform marked it: no write permission for its user.
-// Root may write anything, so the permission bits are asked as well.
-bool markedReadOnly(const QByteArray& path, const struct stat& info)
-{
-    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
-    return ::access(path.constData(), W_OK) != 0 && errno == EACCES;
-}
 
 QString directoryOf(const QString& path)
 {
@@ -72,7 +65,7 @@ int deleteLevelFile(const QString& path)
     const QByteArray native = encoded(path);
     struct stat info {};
     if (::lstat(native.constData(), &info) != 0) return errno;
-    if (S_ISREG(info.st_mode) && markedReadOnly(native, info)) return EACCES;
+    if (S_ISREG(info.st_mode) && FileOps::isMarkedReadOnly(native, info)) return EACCES;
     return ::unlink(native.constData()) == 0 ? 0 : errno;
 }
 

@@ -2,6 +2,7 @@
 // leave the old destination alone, a real full disk, copies onto the source itself, and the
 // floppy drive's mapping.
 #include "common/BlockCopy.h"
+#include "common/FileOps.h"
 #include "common/Floppy.h"
 #include "common/IoError.h"
 
@@ -13,12 +14,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,23 +164,42 @@ TEST_F(BlockCopyTest, LinkedDestinationStaysALinkAndItsTargetGetsTheCopy)
 
 TEST_F(BlockCopyTest, DestinationThatIsNoPlainFileIsWrittenInPlace)
 {
-    // A named pipe stands for a device: it must stay what it is and receive the bytes.
-    const QByteArray fifo = QFile::encodeName(path(QStringLiteral("pipe")));
-    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
-    const int reader = open(fifo.constData(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
+    // A terminal's device (the far side of a pseudo terminal) must stay what it is and
+    // receive the bytes.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const QByteArray device = ptsname(master);
+    {
+        // Raw, so that the line discipline passes every byte unchanged.
+        const int slave = open(device.constData(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(slave, 0);
+        termios mode {};
+        ASSERT_EQ(tcgetattr(slave, &mode), 0);
+        cfmakeraw(&mode);
+        ASSERT_EQ(tcsetattr(slave, TCSANOW, &mode), 0);
+        close(slave);
+    }
     const QByteArray bytes = bytesOf(3000);
     writeFile(path(QStringLiteral("src.map")), bytes);
 
-    BlockCopy(path(QStringLiteral("src.map")), path(QStringLiteral("pipe")), CopyTail::ToChosenPlace, {});
+    BlockCopy(path(QStringLiteral("src.map")), QFile::decodeName(device), CopyTail::ToChosenPlace, {});
 
-    QByteArray received(8192, '\0');
-    const ssize_t n = read(reader, received.data(), static_cast<size_t>(received.size()));
-    close(reader);
-    EXPECT_EQ(received.left(n), bytes);
+    QByteArray received;
+    while (received.size() < bytes.size()) {
+        pollfd ready{master, POLLIN, 0};
+        if (poll(&ready, 1, 2000) <= 0) break;
+        char chunk[4096];
+        const ssize_t n = read(master, chunk, sizeof chunk);
+        if (n <= 0) break;
+        received.append(chunk, n);
+    }
     struct stat info {};
-    ASSERT_EQ(lstat(fifo.constData(), &info), 0);
-    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(lstat(device.constData(), &info), 0);
+    close(master);
+    EXPECT_EQ(received, bytes);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -350,6 +374,142 @@ INSTANTIATE_TEST_SUITE_P(
                        return fx.path(QStringLiteral("other.map"));
                    }}),
     [](const auto& c) { return std::string(c.param.name); });
+
+// ---------------------------------------------------------------------------------------
+// Where the copy is written until it is complete: an unnamed file where the file system
+// offers one, a short hidden work file elsewhere. Each case runs both ways.
+
+// Runs `work` in a child process that a stuck open would keep for ever: the alarm ends it.
+// Returns the child's exit code, or 100 + the signal that ended it.
+int inChild(const std::function<int()>& work)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(5);
+        _exit(work());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+int copyCode(const QString& source, const QString& destination)
+{
+    try {
+        BlockCopy(source, destination, CopyTail::ToChosenPlace, {});
+    } catch (const EInOutError& error) {
+        return error.code();
+    }
+    return 0;
+}
+
+void setModifiedSecondsAgo(const QString& file, int seconds)
+{
+    const timeval then{time(nullptr) - seconds, 0};
+    const timeval times[2] = {then, then};
+    ASSERT_EQ(utimes(QFile::encodeName(file).constData(), times), 0);
+}
+
+struct WayCase {
+    const char* name;
+    bool unnamed;
+};
+inline void PrintTo(const WayCase& c, std::ostream* out) { *out << c.name; }
+
+class WorkFiles : public BlockCopyTest, public ::testing::WithParamInterface<WayCase> {
+protected:
+    void SetUp() override { FileOps::setUnnamedWorkFilesForTests(GetParam().unnamed); }
+    void TearDown() override
+    {
+        FileOps::setUnnamedWorkFilesForTests(true);
+        BlockCopyTest::TearDown();
+    }
+};
+
+TEST_P(WorkFiles, ANewAndAReplacedDestinationGetTheWholeCopyAndNothingElseStays)
+{
+    const QByteArray bytes = bytesOf(70000);
+    writeFile(path(QStringLiteral("src.map")), bytes);
+    writeFile(path(QStringLiteral("old.map")), "an old and longer level that is replaced");
+    ASSERT_EQ(chmod(QFile::encodeName(path(QStringLiteral("old.map"))).constData(), 0640), 0);
+
+    BlockCopy(path(QStringLiteral("src.map")), path(QStringLiteral("new.map")), CopyTail::ToChosenPlace, {});
+    BlockCopy(path(QStringLiteral("src.map")), path(QStringLiteral("old.map")), CopyTail::ToChosenPlace, {});
+
+    EXPECT_EQ(readFile(path(QStringLiteral("new.map"))), bytes);
+    EXPECT_EQ(readFile(path(QStringLiteral("old.map"))), bytes);
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(path(QStringLiteral("old.map"))).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(entriesOf(dir.path()),
+              QStringList({QStringLiteral("new.map"), QStringLiteral("old.map"), QStringLiteral("src.map")}));
+}
+
+TEST_P(WorkFiles, ADestinationNameOfTheLongestLengthIsCopiedAndReplaced)
+{
+    // 255 bytes, the most a name may have on these file systems.
+    const QString longName = QString(251, u'x') + QStringLiteral(".map");
+    writeFile(path(QStringLiteral("src.map")), "level");
+
+    EXPECT_EQ(copyCode(path(QStringLiteral("src.map")), path(longName)), 0);
+    writeFile(path(QStringLiteral("src.map")), "second level");
+    EXPECT_EQ(copyCode(path(QStringLiteral("src.map")), path(longName)), 0);
+
+    EXPECT_EQ(readFile(path(longName)), QByteArray("second level"));
+    EXPECT_EQ(entriesOf(dir.path()).size(), 2);
+}
+
+TEST_P(WorkFiles, AKilledCopyLeavesTheOldFileAndItsLeftoverGoesWithTheNextCopy)
+{
+    writeFile(path(QStringLiteral("src.map")), bytesOf(100000));
+    writeFile(path(QStringLiteral("dst.map")), "the old level");
+    // Ended by the file-size limit halfway through, as a killed program is.
+    const int ended = inChild([this] {
+        signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{40960, 40960};  // a whole number of blocks: the next write is killed
+        setrlimit(RLIMIT_FSIZE, &limit);
+        return copyCode(path(QStringLiteral("src.map")), path(QStringLiteral("dst.map")));
+    });
+    ASSERT_EQ(ended, 100 + SIGXFSZ);
+    EXPECT_EQ(readFile(path(QStringLiteral("dst.map"))), QByteArray("the old level"));
+
+    QStringList leftovers = entriesOf(dir.path()).filter(QRegularExpression(QStringLiteral("^\\.~lv")));
+    if (GetParam().unnamed) {
+        EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(u' ').toStdString();
+        return;
+    }
+    ASSERT_EQ(leftovers.size(), 1);
+    const QString killed = path(leftovers.first());
+    // A leftover of a program still running (this one's parent) stays, however old.
+    const QString running = path(QStringLiteral(".~lv%1-0").arg(getppid()));
+    writeFile(running, "another copy");
+    setModifiedSecondsAgo(running, 3600);
+
+    // A fresh leftover may belong to a copy going on: it stays.
+    EXPECT_EQ(copyCode(path(QStringLiteral("src.map")), path(QStringLiteral("a.map"))), 0);
+    EXPECT_TRUE(QFileInfo::exists(killed));
+
+    setModifiedSecondsAgo(killed, FileOps::kLeftoverAgeSeconds + 60);
+    EXPECT_EQ(copyCode(path(QStringLiteral("src.map")), path(QStringLiteral("b.map"))), 0);
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_TRUE(QFileInfo::exists(running));
+}
+
+TEST_P(WorkFiles, AFifoAsSourceOrDestinationFailsAtOnce)
+{
+    // Nobody is at the pipe's other end: an open that waited would never return.
+    ASSERT_EQ(mkfifo(QFile::encodeName(path(QStringLiteral("pipe.map"))).constData(), 0600), 0);
+    writeFile(path(QStringLiteral("src.map")), "level");
+    EXPECT_EQ(inChild([this] { return copyCode(path(QStringLiteral("pipe.map")), path(QStringLiteral("x.map"))); }),
+              IoCode::AccessDenied);
+    EXPECT_EQ(inChild([this] { return copyCode(path(QStringLiteral("src.map")), path(QStringLiteral("pipe.map"))); }),
+              IoCode::AccessDenied);
+    EXPECT_EQ(entriesOf(dir.path()), QStringList({QStringLiteral("pipe.map"), QStringLiteral("src.map")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WorkFiles,
+                         ::testing::Values(WayCase{"unnamedFile", true}, WayCase{"shortNamedWorkFile", false}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // ---------------------------------------------------------------------------------------
 // The floppy drive "A:\".

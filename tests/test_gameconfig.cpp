@@ -13,6 +13,10 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 
 namespace {
 
@@ -536,4 +540,101 @@ TEST_F(Rewrite, AFailedRenameIsReportedAndRemovesItsWorkFile)
     EXPECT_FALSE(game.exists(QStringLiteral("commit.da2")));
     EXPECT_TRUE(game.exists(QStringLiteral("duke3d.cf2")));
     EXPECT_EQ(game.read(QStringLiteral("duke3d.cfg")), kCfg);
+}
+
+// ---- Game files and work files that are links or FIFOs ------------------------------------
+
+namespace {
+
+// Runs `work` in a child process that an open waiting for ever would keep: the alarm ends
+// it. Returns the child's exit code, or 100 + the signal that ended it.
+int inChild(const std::function<int()>& work)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(5);
+        _exit(work());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+}  // namespace
+
+TEST_F(Rewrite, WorkFilesThatAreLinksAreReplacedAndTheirTargetsStayIntact)
+{
+    game.write(QStringLiteral("commit.dat"), kCommit);
+    game.write(QStringLiteral("duke3d.cfg"), kCfg);
+    game.write(QStringLiteral("victim.txt"), "keep me");
+    // As an unpacked archive can leave them: one work file names the other game file.
+    ASSERT_TRUE(QFile::link(game.file(QStringLiteral("commit.dat")), game.file(QStringLiteral("commit.da2"))));
+    ASSERT_TRUE(QFile::link(game.file(QStringLiteral("victim.txt")), game.file(QStringLiteral("duke3d.cf2"))));
+
+    ASSERT_TRUE(run({QStringLiteral("5"), QStringLiteral("Nukem"), macrosNamed(QStringLiteral("m"))}));
+
+    EXPECT_EQ(game.read(QStringLiteral("victim.txt")), QByteArray("keep me"));
+    EXPECT_TRUE(game.read(QStringLiteral("commit.dat")).contains("NUMPLAYERS = 5\r\n"));
+    EXPECT_TRUE(game.read(QStringLiteral("commit.dat")).startsWith("; COMMIT settings\r\n"));
+    EXPECT_TRUE(game.read(QStringLiteral("duke3d.cfg")).contains("PlayerName = \"Nukem\"\r\n"));
+    for (const char* name : {"commit.dat", "duke3d.cfg"}) {
+        EXPECT_FALSE(QFileInfo(game.file(QString::fromLatin1(name))).isSymLink()) << name;
+    }
+    expectNoWorkFiles();
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(Rewrite, AGameFileThatIsALinkStaysALinkAndItsTargetGetsTheNewContents)
+{
+    game.write(QStringLiteral("commit.dat"), kCommit);
+    QDir(game.path()).mkdir(QStringLiteral("shared"));
+    game.write(QStringLiteral("shared/my.cfg"), kCfg);
+    ASSERT_TRUE(QFile::link(QStringLiteral("shared/my.cfg"), game.file(QStringLiteral("duke3d.cfg"))));
+    chmod(QFile::encodeName(game.file(QStringLiteral("shared/my.cfg"))).constData(), 0640);
+
+    ASSERT_TRUE(run({QStringLiteral("3"), QStringLiteral("Linked"), {}}));
+
+    EXPECT_TRUE(QFileInfo(game.file(QStringLiteral("duke3d.cfg"))).isSymLink());
+    EXPECT_TRUE(game.read(QStringLiteral("shared/my.cfg")).contains("PlayerName = \"Linked\"\r\n"));
+    EXPECT_TRUE(game.read(QStringLiteral("commit.dat")).contains("NUMPLAYERS = 3\r\n"));
+    EXPECT_EQ(QDir(game.file(QStringLiteral("shared"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("my.cfg")});
+    struct stat info {};
+    stat(QFile::encodeName(game.file(QStringLiteral("shared/my.cfg"))).constData(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    expectNoWorkFiles();
+}
+
+TEST_F(Rewrite, AGameFileThatIsAFifoFailsAtOnceAndNothingChanges)
+{
+    for (const char* fifo : {"duke3d.cfg", "commit.dat"}) {
+        SCOPED_TRACE(fifo);
+        GameDir dir;
+        dir.write(QStringLiteral("commit.dat"), kCommit);
+        dir.write(QStringLiteral("duke3d.cfg"), kCfg);
+        QFile::remove(dir.file(QString::fromLatin1(fifo)));
+        ASSERT_EQ(mkfifo(QFile::encodeName(dir.file(QString::fromLatin1(fifo))).constData(), 0600), 0);
+
+        EXPECT_EQ(inChild([] {
+                      try {
+                          ConfigRewrite(QStringLiteral("2"), QStringLiteral("x"), {}, {});
+                      } catch (const EInOutError& error) {
+                          return error.code();
+                      }
+                      return 0;
+                  }),
+                  IoCode::AccessDenied);
+        EXPECT_EQ(inChild([] {
+                      NetSettings settings;
+                      try {
+                          ReadNetSettings(settings);
+                      } catch (const EInOutError& error) {
+                          return error.code();
+                      }
+                      return 0;
+                  }),
+                  IoCode::AccessDenied);
+        EXPECT_FALSE(dir.exists(QStringLiteral("commit.da2")));
+        EXPECT_FALSE(dir.exists(QStringLiteral("duke3d.cf2")));
+    }
 }

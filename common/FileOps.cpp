@@ -1,0 +1,271 @@
+#include "common/FileOps.h"
+
+#include "common/IoError.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <utility>
+
+namespace FileOps {
+
+namespace {
+
+bool g_unnamedAllowed = true;
+
+QByteArray directoryOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+QByteArray joined(const QByteArray& dir, const QByteArray& name)
+{
+    return dir.endsWith('/') ? dir + name : dir + '/' + name;
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+// The process that wrote a short work file, from its name; 0 when the name is not ours.
+pid_t writerOf(const char* name)
+{
+    const QByteArrayView view(name);
+    const QByteArrayView prefix(kWorkFilePrefix);
+    if (!view.startsWith(prefix)) return 0;
+    const QByteArrayView rest = view.sliced(prefix.size());
+    const qsizetype dash = rest.indexOf('-');
+    if (dash <= 0) return 0;
+    bool ok = false;
+    const long pid = rest.first(dash).toLong(&ok);
+    return ok && pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+bool isRunning(pid_t pid) { return pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH); }
+
+// Removes short work files that a killed run of the program left in `dir`: only ours, only
+// old ones, and never one whose program is still running (it may still be writing).
+void removeStaleLeftovers(const QByteArray& dir)
+{
+    std::unique_ptr<DIR, DirCloser> handle(::opendir(dir.constData()));
+    if (!handle) return;
+    const int fd = ::dirfd(handle.get());
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(handle.get())) {
+        const pid_t writer = writerOf(entry->d_name);
+        if (writer == 0) continue;
+        struct stat info {};
+        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (now - info.st_mtim.tv_sec < kLeftoverAgeSeconds) continue;
+        if (isRunning(writer)) continue;
+        ::unlinkat(fd, entry->d_name, 0);
+    }
+}
+
+// A short hidden name in `dir` that did not exist yet, created exclusively.
+Descriptor createShortWorkFile(const QByteArray& dir, mode_t mode, QByteArray& name)
+{
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const QByteArray candidate =
+            joined(dir, kWorkFilePrefix + QByteArray::number(::getpid()) + '-' + QByteArray::number(attempt));
+        const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            name = candidate;
+            return Descriptor(fd);
+        }
+        if (errno != EEXIST) return Descriptor();
+    }
+    errno = EEXIST;
+    return Descriptor();
+}
+
+// Gives the unnamed file `fd` the name `to`; fails with EEXIST when the name is taken.
+bool linkUnnamed(int fd, const QByteArray& to)
+{
+    const QByteArray self = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
+    return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+}  // namespace
+
+// ---- Descriptor ------------------------------------------------------------------------
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept
+{
+    if (this != &other) {
+        reset();
+        m_fd = other.release();
+    }
+    return *this;
+}
+
+int Descriptor::release() { return std::exchange(m_fd, -1); }
+
+void Descriptor::reset()
+{
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+bool Descriptor::close()
+{
+    const int fd = release();
+    return fd < 0 || ::close(fd) == 0;
+}
+
+// ---- Reading -----------------------------------------------------------------------------
+
+bool isMarkedReadOnly(const QByteArray& path, const struct stat& info)
+{
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+    return ::access(path.constData(), W_OK) != 0 && (errno == EACCES || errno == EPERM);
+}
+
+Descriptor openRegularForReading(const QByteArray& path, struct stat& info, Links links)
+{
+    int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (links == Links::DoNotFollow) flags |= O_NOFOLLOW;
+    Descriptor file(::open(path.constData(), flags));
+    if (!file.isOpen()) {
+        if (errno == ELOOP && links == Links::DoNotFollow) throw EInOutError(IoCode::AccessDenied);
+        throwIoErrorAt(errno, path);
+    }
+    if (::fstat(file.get(), &info) != 0) throwIoErrorAt(errno, path);
+    if (!S_ISREG(info.st_mode)) throw EInOutError(IoCode::AccessDenied);
+    return file;
+}
+
+QByteArray readWholeFile(const QByteArray& path)
+{
+    struct stat info {};
+    const Descriptor file = openRegularForReading(path, info);
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throwIoErrorAt(errno, path);
+        }
+        if (got == 0) break;
+        bytes.append(buffer, static_cast<qsizetype>(got));
+    }
+    return bytes;
+}
+
+// ---- Writing -----------------------------------------------------------------------------
+
+void writeAll(int fd, QByteArrayView bytes, const QByteArray& path)
+{
+    const char* data = bytes.data();
+    std::size_t left = static_cast<std::size_t>(bytes.size());
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            throwIoErrorAt(errno, path);
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+QByteArray finalTarget(const QByteArray& path)
+{
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char* resolved = ::realpath(path.constData(), nullptr);
+    if (!resolved) return path;
+    QByteArray target(resolved);
+    std::free(resolved);
+    return target;
+}
+
+Descriptor createAfresh(const QByteArray& path, mode_t mode)
+{
+    if (::unlink(path.constData()) != 0 && errno != ENOENT) throwIoErrorAt(errno, path);
+    Descriptor file(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (!file.isOpen()) throwIoErrorAt(errno, path);
+    return file;
+}
+
+void flushAndClose(Descriptor& file, const QByteArray& path)
+{
+    if (::fsync(file.get()) != 0) throwIoErrorAt(errno, path);
+    if (!file.close()) throwIoErrorAt(errno, path);
+}
+
+void flushDirectoryOf(const QByteArray& path)
+{
+    const Descriptor dir(::open(directoryOf(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.isOpen()) (void)::fsync(dir.get());
+}
+
+void renameInto(const QByteArray& from, const QByteArray& to)
+{
+    if (::rename(from.constData(), to.constData()) != 0) throwIoErrorAt(errno, to);
+}
+
+// ---- WorkFile ----------------------------------------------------------------------------
+
+WorkFile::WorkFile(const QByteArray& destination, mode_t mode) : m_destination(destination)
+{
+    const QByteArray dir = directoryOf(destination);
+    removeStaleLeftovers(dir);
+    if (g_unnamedAllowed && ::access("/proc/self/fd", X_OK) == 0) {
+        m_fd = Descriptor(::open(dir.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        if (m_fd.isOpen()) return;
+    }
+    // No unnamed files here (or none at all): a short named one, whose errors tell.
+    m_fd = createShortWorkFile(dir, mode, m_name);
+    if (!m_fd.isOpen()) throwIoErrorAt(errno, destination);
+}
+
+WorkFile::~WorkFile()
+{
+    m_fd.reset();
+    if (!m_name.isEmpty()) ::unlink(m_name.constData());
+}
+
+void WorkFile::commit()
+{
+    if (::fsync(m_fd.get()) != 0) throwIoErrorAt(errno, m_destination);
+    if (isUnnamed()) {
+        // Straight to the destination when it is free; a link cannot replace a file, so an
+        // existing one is replaced through a short name and a rename.
+        if (linkUnnamed(m_fd.get(), m_destination)) {
+            m_fd.reset();  // its contents are on the disk already
+            return;
+        }
+        if (errno != EEXIST) throwIoErrorAt(errno, m_destination);
+        const QByteArray dir = directoryOf(m_destination);
+        for (int attempt = 0; attempt < 1000 && m_name.isEmpty(); ++attempt) {
+            const QByteArray candidate =
+                joined(dir, kWorkFilePrefix + QByteArray::number(::getpid()) + '-' + QByteArray::number(attempt));
+            if (linkUnnamed(m_fd.get(), candidate)) {
+                m_name = candidate;
+            } else if (errno != EEXIST) {
+                throwIoErrorAt(errno, m_destination);
+            }
+        }
+        if (m_name.isEmpty()) throw EInOutError(ioCodeFromErrno(EEXIST));
+        m_fd.reset();
+    } else if (!m_fd.close()) {
+        throwIoErrorAt(errno, m_destination);
+    }
+    renameInto(m_name, m_destination);
+    m_name.clear();
+}
+
+void setUnnamedWorkFilesForTests(bool allowed) { g_unnamedAllowed = allowed; }
+
+}  // namespace FileOps

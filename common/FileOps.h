@@ -1,0 +1,109 @@
+#pragma once
+// The file operations every command shares: the "marked read-only" rule, opening without
+// ever blocking the window (a FIFO or a device where a file is expected fails at once),
+// closing on every path, and writing a file's new contents beside it so that they take its
+// place in one rename. Paths are the file system's bytes.
+//
+// Every failure raises the standard I/O error (EInOutError) with the code of its errno.
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace FileOps {
+
+// A file descriptor that is closed on every path out.
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(Descriptor&& other) noexcept : m_fd(other.release()) {}
+    Descriptor& operator=(Descriptor&& other) noexcept;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
+    int release();
+    void reset();
+    // Closes and tells whether the system reported no error (a late write error shows here).
+    bool close();
+
+private:
+    int m_fd = -1;
+};
+
+// A file its user may not write counts as marked read-only: deleting or replacing it is
+// refused, as on the original platform. The superuser may write anything, so for it the
+// permission bits decide.
+bool isMarkedReadOnly(const QByteArray& path, const struct stat& info);
+
+enum class Links { Follow, DoNotFollow };
+
+// Opens a regular file for reading only, without blocking; `info` receives its status.
+// Anything else (a directory, a FIFO, a device) gives "access denied" at once, and so
+// does a final link with Links::DoNotFollow.
+Descriptor openRegularForReading(const QByteArray& path, struct stat& info, Links links = Links::Follow);
+
+// The whole contents of a regular file.
+QByteArray readWholeFile(const QByteArray& path);
+
+// Writes all of `bytes`, going on after partial writes.
+void writeAll(int fd, QByteArrayView bytes, const QByteArray& path);
+
+// The file a path finally names: the target of a symbolic link (so that a link stays a
+// link and its target gets new contents), otherwise the path itself.
+QByteArray finalTarget(const QByteArray& path);
+
+// Creates `path` afresh for writing: whatever already has the name (a link, a file left by
+// an earlier run) is removed, never followed or reused, and the new file is created
+// exclusively. A directory of that name is not removed: "access denied".
+Descriptor createAfresh(const QByteArray& path, mode_t mode = 0666);
+
+// Flushes a file written to the disk and closes it.
+void flushAndClose(Descriptor& file, const QByteArray& path);
+
+// Flushes the directory entries of the directory holding `path` (after a rename).
+void flushDirectoryOf(const QByteArray& path);
+
+// Puts `from` in the place of `to` in one atomic rename.
+void renameInto(const QByteArray& from, const QByteArray& to);
+
+// New contents for a file, written beside it and put in its place only when complete, so
+// that a failure or a killed program leaves the old file as it was and no partial file
+// behind. Where the file system offers unnamed files (ext4, tmpfs), the contents go into
+// one and are linked in at the end through /proc/self/fd; elsewhere (vfat) into a short
+// hidden work file, which is left behind only if the program is killed: such leftovers
+// older than a few minutes whose program no longer runs are removed by the next work file
+// in the same directory.
+class WorkFile {
+public:
+    // Raises the standard I/O error when the directory cannot take a new file.
+    explicit WorkFile(const QByteArray& destination, mode_t mode = 0666);
+    ~WorkFile();
+    WorkFile(const WorkFile&) = delete;
+    WorkFile& operator=(const WorkFile&) = delete;
+
+    int fd() const { return m_fd.get(); }
+    // Flushes, closes and puts the contents in the destination's place.
+    void commit();
+    // Whether the contents are written to an unnamed file.
+    bool isUnnamed() const { return m_name.isEmpty(); }
+
+private:
+    QByteArray m_destination;
+    QByteArray m_name;  // the named work file; empty while unnamed
+    Descriptor m_fd;
+};
+
+// The start of every short work file name; a test may look for leftovers by it.
+inline constexpr char kWorkFilePrefix[] = ".~lv";
+// How old a leftover must be before it is removed.
+inline constexpr int kLeftoverAgeSeconds = 10 * 60;
+
+// Tests take the way without unnamed files through this seam; true goes back to normal.
+void setUnnamedWorkFilesForTests(bool allowed);
+
+}  // namespace FileOps
