@@ -2,6 +2,7 @@
 #include "FormsFixture.h"
 
 #include "platform/FileListBox.h"
+#include "units/Forms.h"
 #include "units/MOXEL2u.h"
 #include "units/froma_u.h"
 #include "units/help_u.h"
@@ -10,6 +11,7 @@
 #include "units/multiu.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +36,17 @@ TEST_F(Startup, CreatesTheSixWindowsWithOnlyTheMainWindowVisible)
     EXPECT_EQ(imfroma->windowTitle(), QStringLiteral("MAP von A:\\ kopieren"));
     EXPECT_EQ(Info->windowTitle(), QStringLiteral("Info"));
     EXPECT_EQ(Hilfe->windowTitle(), QStringLiteral("Hilfe"));
+}
+
+TEST_F(Startup, EveryWindowShowsTheProgramsIconFrom16To256Pixels)
+{
+    PrepareApplication();
+    const QList<QSize> sizes = {{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    const qint64 programIcon = QApplication::windowIcon().cacheKey();
+    EXPECT_EQ(QApplication::windowIcon().availableSizes(), sizes);
+    for (QWidget* window : std::initializer_list<QWidget*>{MOXELForm, MultiPlay, kop, imfroma, Info, Hilfe}) {
+        EXPECT_EQ(window->windowIcon().cacheKey(), programIcon) << window->windowTitle().toStdString();
+    }
 }
 
 TEST_F(Startup, FirstActivationListsTheStartingDirectoryAndNothingIsCurrent)

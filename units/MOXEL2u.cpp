@@ -63,7 +63,6 @@ TMOXELForm::TMOXELForm()
     setWindowTitle(QStringLiteral("Levrado"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(QIcon(QStringLiteral(":/levrado/icon.png")));
     markProgramWindow(this);
     createControls();
     createShippedLevelPanel();

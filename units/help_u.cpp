@@ -4,7 +4,6 @@
 #include "platform/Look.h"
 
 #include <QFrame>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -47,7 +46,6 @@ struct LabelDesign {
 
 THilfe::THilfe() : TForm(QStringLiteral("Hilfe"), QSize(431, 473), FormBorder::dialogWithClose() | Qt::WindowStaysOnTopHint)
 {
-    setWindowIcon(QIcon(QStringLiteral(":/levrado/icon.png")));
     setBackgroundColor(this, toolkitColor(tc::Navy));
     setFont(sansFont(11));
 

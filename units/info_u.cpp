@@ -4,7 +4,6 @@
 #include "platform/Look.h"
 
 #include <QCloseEvent>
-#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -47,7 +46,6 @@ QTimer* makeTimer(QObject* parent, int interval)
 
 TInfo::TInfo() : TForm(QStringLiteral("Info"), QSize(510, 401), FormBorder::dialogWithoutButtons() | Qt::WindowStaysOnTopHint)
 {
-    setWindowIcon(QIcon(QStringLiteral(":/levrado/icon.png")));
     setBackgroundColor(this, toolkitColor(tc::Black));
     setFont(sansFont(11));
     createControls();

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the build folder $1 with prefix /usr into the staging folder $2, as a packager
+# stages it, and checks that every file is in its place and the desktop files validate.
+set -euo pipefail
+build="$1"
+stage="$2"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+rm -rf "$stage"
+DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
+cd "$stage"
+failed=0
+fail() { echo "FAIL: $*"; failed=1; }
+
+[[ -x usr/bin/levrado ]] || fail "usr/bin/levrado is not an installed program"
+for file in usr/share/applications/levrado.desktop usr/share/metainfo/levrado.metainfo.xml \
+            usr/share/icons/hicolor/scalable/apps/levrado.svg usr/share/man/man1/levrado.1.gz \
+            usr/share/doc/levrado/README.md usr/share/doc/levrado/LICENSE usr/share/doc/levrado/copyright; do
+  [[ -s "$file" ]] || fail "$file is missing"
+done
+for size in 16 22 24 32 48 64 128 256; do
+  png="usr/share/icons/hicolor/${size}x${size}/apps/levrado.png"
+  file -b "$png" 2>/dev/null | grep -q "^PNG image data, $size x $size," || fail "$png is not a $size px PNG"
+done
+grep -q "GNU GENERAL PUBLIC LICENSE" usr/share/doc/levrado/LICENSE || fail "LICENSE is not the GPL"
+# Only the standard places under the prefix; nothing at its top.
+unexpected="$(find usr -mindepth 1 -maxdepth 1 ! -name bin ! -name share)"
+[[ -z "$unexpected" ]] || fail "unexpected at the top of the prefix: $unexpected"
+
+# The menu entry starts an installed program and shows an installed icon.
+entry=usr/share/applications/levrado.desktop
+program="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")"
+[[ -x "usr/bin/$program" ]] || fail "the desktop entry starts $program, which is not installed"
+icon="$(sed -n 's/^Icon=//p' "$entry")"
+[[ -e "usr/share/icons/hicolor/scalable/apps/$icon.svg" ]] || fail "the desktop entry's icon $icon is not installed"
+desktop-file-validate "$entry" || fail "desktop-file-validate"
+"$here/validate_metainfo.sh" usr/share/metainfo/levrado.metainfo.xml || fail "appstreamcli validate"
+
+if ((failed)); then
+  echo "Staged install in $stage:"; find . -type f | sort
+  exit 1
+fi
+echo "staged install complete: $(find . -type f | wc -l) files"

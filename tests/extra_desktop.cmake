@@ -1,0 +1,16 @@
+# Levrado as a desktop program: its desktop entry and metainfo pass the validators, a staged
+# system install holds everything in its place, and the Debian package depends on Qt.
+if(LEVRADO_GAME_DIR_LAYOUT)
+  return()
+endif()
+set(LEVRADO_DESKTOP_FILES ${PROJECT_SOURCE_DIR}/resources/desktop)
+
+add_test(NAME desktop_entry_valid COMMAND desktop-file-validate ${LEVRADO_DESKTOP_FILES}/levrado.desktop)
+add_test(NAME metainfo_valid
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/validate_metainfo.sh ${LEVRADO_DESKTOP_FILES}/levrado.metainfo.xml)
+add_test(NAME staged_install
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/staged_install.sh ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/staged)
+add_test(NAME debian_package
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/debian_package.sh ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/package)
+# Both install from the same build folder; running them side by side would race.
+set_tests_properties(staged_install debian_package PROPERTIES RESOURCE_LOCK levrado_install)
