@@ -1,0 +1,66 @@
+#include "common/MapDescription.h"
+
+#include <QLocale>
+
+namespace {
+
+QString germanNumber(qint64 number) { return QLocale(QLocale::German, QLocale::Germany).toString(number); }
+
+QString singularOf(MapNoun noun)
+{
+    switch (noun) {
+    case MapNoun::Sector: return QStringLiteral("Sektor");
+    case MapNoun::Wall: return QStringLiteral("Wand");
+    case MapNoun::Sprite: return QStringLiteral("Sprite");
+    }
+    return QString();
+}
+
+}  // namespace
+
+QString pluralOf(MapNoun noun)
+{
+    switch (noun) {
+    case MapNoun::Sector: return QStringLiteral("Sektoren");
+    case MapNoun::Wall: return QStringLiteral("Wände");
+    case MapNoun::Sprite: return QStringLiteral("Sprites");
+    }
+    return QString();
+}
+
+QString countedText(qint64 count, MapNoun noun)
+{
+    return germanNumber(count) + u' ' + (count == 1 ? singularOf(noun) : pluralOf(noun));
+}
+
+QString mapFactsLine(const MapLevel& level)
+{
+    return QStringLiteral("Kartenversion %1, %2, %3, %4")
+        .arg(level.version)
+        .arg(countedText(level.sectorCount, MapNoun::Sector), countedText(qint64(level.walls.size()), MapNoun::Wall),
+             countedText(level.spriteCount, MapNoun::Sprite));
+}
+
+QStringList portOnlyReasons(const MapLevel& level)
+{
+    QStringList reasons;
+    if (level.version != kOriginalMapVersion) {
+        reasons.append(QStringLiteral("Kartenversion %1 (das Originalspiel liest nur Version %2)")
+                           .arg(level.version)
+                           .arg(kOriginalMapVersion));
+    }
+    const auto overLimit = [&](qint64 count, int limit, MapNoun noun) {
+        if (count <= limit) return;
+        reasons.append(QStringLiteral("%1 (im Originalspiel höchstens %2)").arg(countedText(count, noun), germanNumber(limit)));
+    };
+    overLimit(level.sectorCount, kOriginalMaxSectors, MapNoun::Sector);
+    overLimit(qint64(level.walls.size()), kOriginalMaxWalls, MapNoun::Wall);
+    overLimit(level.spriteCount, kOriginalMaxSprites, MapNoun::Sprite);
+    return reasons;
+}
+
+QString portWarningLine(const MapLevel& level)
+{
+    const QStringList reasons = portOnlyReasons(level);
+    return reasons.isEmpty() ? QString() : QStringLiteral("Läuft nur mit einem Port: ") + reasons.join(QStringLiteral("; "));
+}

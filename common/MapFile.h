@@ -1,0 +1,33 @@
+#pragma once
+// A level file as its preview needs it: which file it is and when it was last changed, and
+// its bytes, read without ever blocking on something that is not a regular file.
+#include <QByteArray>
+#include <QHashFunctions>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// A file's identity (device and inode) and modification time: a file keeps its stamp
+// until it is written, however it is renamed or copied over.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+size_t qHash(const FileStamp& stamp, size_t seed = 0) noexcept;
+
+// The stamp of the file at `path` (links followed); none when it cannot be looked at.
+std::optional<FileStamp> fileStampOf(const QByteArray& path);
+
+struct MapFileBytes {
+    std::optional<FileStamp> stamp;  // of the file actually read
+    QByteArray bytes;                // at most kMaxMapFileBytes + 1
+    QString problem;                 // why nothing could be read (German), else empty
+};
+
+// Reads the file at `path`: no more than a map can hold (one byte more, so that the reader
+// still sees that there is more), and nothing at all from a directory, a FIFO or a device.
+MapFileBytes readMapFileBytes(const QByteArray& path);

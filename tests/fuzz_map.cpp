@@ -1,0 +1,72 @@
+// Fuzzes the map reader with arbitrary bytes as a level file, and the outline made of
+// what it accepts. Besides crashes, hangs and undefined behaviour it checks that every
+// input gives either a level or a reason, that an accepted level's links all stay inside
+// it, that its outline stays inside the picture, and that the port-only warning follows
+// the version and the original game's limits.
+#include "common/MapDescription.h"
+#include "common/MapOutline.h"
+#include "common/MapReader.h"
+
+#include <QByteArrayView>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void check(bool condition, const char* what)
+{
+    if (condition) return;
+    std::fprintf(stderr, "fuzz_map: %s\n", what);
+    std::abort();
+}
+
+bool insidePicture(const QPointF& p, int side)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y()) && p.x() >= -1e-6 && p.y() >= -1e-6 && p.x() <= side + 1e-6 &&
+           p.y() <= side + 1e-6;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const MapReading reading = readMap(QByteArrayView(data, qsizetype(size)));
+    check(reading.level.has_value() != !reading.problem.isEmpty(), "a level or a reason, never both or neither");
+    if (!reading.level) return 0;
+    const MapLevel& level = *reading.level;
+
+    const int wallCount = int(level.walls.size());
+    check(level.version >= 7 && level.version <= 9, "version");
+    check(level.sectorCount <= 65535 && wallCount <= 65535 && level.spriteCount <= 65535, "counts");
+    check(size >= size_t(kMapHeaderBytes + 6) + size_t(level.sectorCount) * kMapSectorBytes +
+                       size_t(wallCount) * kMapWallBytes + size_t(level.spriteCount) * kMapSpriteBytes,
+          "the records are all inside the file");
+    check(level.startSector >= -1 && level.startSector < level.sectorCount, "start sector");
+    check(level.startAngle >= 0 && level.startAngle < 2048, "start angle");
+    for (const MapWall& wall : level.walls) {
+        check(wall.point2 >= 0 && wall.point2 < wallCount, "next point");
+        check(wall.nextWall >= -1 && wall.nextWall < wallCount, "wall behind");
+        check(wall.nextSector >= -1 && wall.nextSector < level.sectorCount, "sector behind");
+        check((wall.nextWall < 0) == (wall.nextSector < 0), "wall and sector behind go together");
+        check(std::abs(qint64(wall.x)) <= kMaxMapCoordinate && std::abs(qint64(wall.y)) <= kMaxMapCoordinate,
+              "coordinates");
+    }
+
+    const MapOutline outline = outlineOf(level);
+    check(outline.solidWalls.size() + outline.twoSidedWalls.size() <= wallCount, "each wall drawn at most once");
+    for (const QList<QLineF>* walls : {&outline.solidWalls, &outline.twoSidedWalls}) {
+        for (const QLineF& line : *walls) {
+            check(insidePicture(line.p1(), outline.side) && insidePicture(line.p2(), outline.side), "walls in the picture");
+        }
+    }
+    check(insidePicture(outline.start, outline.side), "start in the picture");
+    check(std::abs(std::hypot(outline.heading.x(), outline.heading.y()) - 1) < 1e-9, "heading");
+
+    check(mapFactsLine(level).startsWith(QStringLiteral("Kartenversion ")), "facts line");
+    const bool original = level.version == kOriginalMapVersion && level.sectorCount <= kOriginalMaxSectors &&
+                          wallCount <= kOriginalMaxWalls && level.spriteCount <= kOriginalMaxSprites;
+    check(portWarningLine(level).isEmpty() == original, "the warning follows the version and the limits");
+    return 0;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Writes levels in the game's map format for the tests, the fuzzer's seeds and the
+// benchmark: rooms laid out in code, so that no level file of the game or of anyone else is
+// needed. Fields are written as given, also where they make no sense, so that tests can
+// damage a level on purpose.
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+struct TestSector {
+    int firstWall = 0;
+    int wallCount = 0;
+};
+
+struct TestWall {
+    int x = 0;
+    int y = 0;
+    int point2 = 0;
+    int nextWall = -1;
+    int nextSector = -1;
+};
+
+struct TestSprite {
+    int x = 0;
+    int y = 0;
+    int z = 0;
+    int sector = 0;
+};
+
+struct TestMap {
+    int version = 7;
+    int startX = 0;
+    int startY = 0;
+    int startZ = 0;
+    int startAngle = 0;
+    int startSector = 0;
+    std::vector<TestSector> sectors;
+    std::vector<TestWall> walls;
+    std::vector<TestSprite> sprites;
+
+    // Square rooms of `roomSize` units, `columns` by `rows`, each joined to its neighbours
+    // by the walls between them; the player starts in the middle of the first room.
+    static TestMap grid(int columns, int rows, int roomSize = 512);
+    // One sector whose `wallCount` walls go round a circle.
+    static TestMap polygon(int wallCount);
+    // Adds `count` sprites, spread over the sectors.
+    TestMap& withSprites(int count);
+    TestMap& withVersion(int mapVersion);
+
+    QByteArray bytes() const;
+    void write(const QString& path) const;
+
+    // Where the three counts are in bytes(), to damage them.
+    qsizetype sectorCountOffset() const;
+    qsizetype wallCountOffset() const;
+    qsizetype spriteCountOffset() const;
+};
+
+// Puts a little-endian 16-bit number into written bytes.
+void patchUint16(QByteArray& bytes, qsizetype offset, int value);

@@ -1,0 +1,329 @@
+// Reading levels of the game's map format: what a readable level gives, every kind of
+// damage a file can carry, and the limits beyond which only a port of the game loads it.
+#include "MapWriter.h"
+#include "QtPrinters.h"
+
+#include "common/MapDescription.h"
+#include "common/MapFile.h"
+#include "common/MapOutline.h"
+#include "common/MapReader.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+
+namespace {
+
+MapLevel readOrFail(const QByteArray& bytes)
+{
+    const MapReading reading = readMap(bytes);
+    EXPECT_TRUE(reading.level.has_value()) << reading.problem.toStdString();
+    EXPECT_TRUE(reading.problem.isEmpty());
+    return reading.level.value_or(MapLevel{});
+}
+
+QString problemOf(const QByteArray& bytes)
+{
+    const MapReading reading = readMap(bytes);
+    EXPECT_FALSE(reading.level.has_value());
+    return reading.problem;
+}
+
+int twoSidedWallCount(const MapLevel& level)
+{
+    return int(std::count_if(level.walls.begin(), level.walls.end(), [](const MapWall& w) { return w.nextWall >= 0; }));
+}
+
+}  // namespace
+
+TEST(MapReader, ReadsEachVersion)
+{
+    for (int version : {7, 8, 9}) {
+        SCOPED_TRACE(version);
+        TestMap map = TestMap::grid(3, 2).withSprites(5).withVersion(version);
+        map.startAngle = 512 + 2048;  // only the low eleven bits count
+        const MapLevel level = readOrFail(map.bytes());
+        EXPECT_EQ(level.version, version);
+        EXPECT_EQ(level.sectorCount, 6);
+        EXPECT_EQ(level.walls.size(), 24u);
+        EXPECT_EQ(level.spriteCount, 5);
+        EXPECT_EQ(twoSidedWallCount(level), 14);  // 7 joins, seen from both sides
+        EXPECT_EQ(level.startX, 256);
+        EXPECT_EQ(level.startY, 256);
+        EXPECT_EQ(level.startZ, -4096);
+        EXPECT_EQ(level.startAngle, 512);
+        EXPECT_EQ(level.startSector, 0);
+        // The right wall of the first room leads to its bottom wall and faces the second room.
+        const MapWall& right = level.walls[1];
+        EXPECT_EQ(right.x, 512);
+        EXPECT_EQ(right.y, 0);
+        EXPECT_EQ(right.point2, 2);
+        EXPECT_EQ(right.nextWall, 7);
+        EXPECT_EQ(right.nextSector, 1);
+        EXPECT_EQ(level.walls[0].nextWall, -1);
+    }
+}
+
+TEST(MapReader, AcceptsAStartOutsideEverySectorAndBytesAfterTheSprites)
+{
+    TestMap map = TestMap::grid(1, 1);
+    map.startSector = -1;
+    const MapLevel level = readOrFail(map.bytes() + QByteArray(100, 'x'));
+    EXPECT_EQ(level.startSector, -1);
+    EXPECT_EQ(level.sectorCount, 1);
+}
+
+TEST(MapReader, OlderAndUnknownVersionsAreNamed)
+{
+    for (int version : {0, 1, 5, 6, 10, 11, -1, -7, 2147483647}) {
+        EXPECT_EQ(problemOf(TestMap::grid(1, 1).withVersion(version).bytes()),
+                  QStringLiteral("unbekannte Kartenversion %1").arg(version));
+    }
+    // A text file named *.map is no map either.
+    EXPECT_EQ(problemOf("Hallo Welt\n"), QStringLiteral("unbekannte Kartenversion 1819042120"));
+}
+
+TEST(MapReader, EveryKindOfDamageIsNamed)
+{
+    const TestMap good = TestMap::grid(3, 2).withSprites(3);  // sectors 0-5, walls 0-23
+    const QByteArray goodBytes = good.bytes();
+    const auto edited = [&](const std::function<void(TestMap&)>& edit) {
+        TestMap map = good;
+        edit(map);
+        return map.bytes();
+    };
+    const auto cut = [&](qsizetype length) { return goodBytes.left(length); };
+    const auto patched = [&](qsizetype offset, int value) {
+        QByteArray bytes = goodBytes;
+        patchUint16(bytes, offset, value);
+        return bytes;
+    };
+    const struct {
+        const char* kind;
+        QByteArray bytes;
+        const char* problem;
+    } cases[] = {
+        // Too short, counts past the end.
+        {"empty file", QByteArray(), "leere Datei"},
+        {"no whole version", cut(3), "Datei zu kurz"},
+        {"header cut short", cut(19), "Datei endet im Kopf"},
+        {"nothing after the header", cut(20), "Datei endet vor der Zahl der Sektoren"},
+        {"cut inside the sectors", cut(good.sectorCountOffset() + 2 + 5 * 40 + 39), "Datei zu kurz für 6 Sektoren"},
+        {"cut before the wall count", cut(good.wallCountOffset() + 1), "Datei endet vor der Zahl der Wände"},
+        {"cut inside the walls", cut(good.spriteCountOffset() - 1), "Datei zu kurz für 24 Wände"},
+        {"cut before the sprite count", cut(good.spriteCountOffset()), "Datei endet vor der Zahl der Sprites"},
+        {"cut inside the sprites", cut(goodBytes.size() - 1), "Datei zu kurz für 3 Sprites"},
+        {"sector count past the end", patched(good.sectorCountOffset(), 65535), "Datei zu kurz für 65.535 Sektoren"},
+        {"wall count past the end", patched(good.wallCountOffset(), 40000), "Datei zu kurz für 40.000 Wände"},
+        {"sprite count past the end", patched(good.spriteCountOffset(), 4), "Datei zu kurz für 4 Sprites"},
+        // Sectors and their walls.
+        {"walls beyond the last", edited([](TestMap& m) { m.sectors[5].wallCount = 5; }),
+         "Sektor 5 verweist auf Wände, die es nicht gibt"},
+        {"negative first wall", edited([](TestMap& m) { m.sectors[1].firstWall = -4; }),
+         "Sektor 1 verweist auf Wände, die es nicht gibt"},
+        {"sector without walls", edited([](TestMap& m) { m.sectors[2].wallCount = 0; }),
+         "Sektor 2 verweist auf Wände, die es nicht gibt"},
+        {"first wall far beyond", edited([](TestMap& m) { m.sectors[0].firstWall = 32767; }),
+         "Sektor 0 verweist auf Wände, die es nicht gibt"},
+        {"sectors sharing walls", edited([](TestMap& m) { m.sectors[1].firstWall = 2; }),
+         "Wand 2 gehört zu zwei Sektoren"},
+        {"wall of no sector", edited([](TestMap& m) { m.sectors[5].wallCount = 3; }),
+         "Wand 23 gehört zu keinem Sektor"},
+        // Wall links out of range or in broken loops.
+        {"next point beyond the walls", edited([](TestMap& m) { m.walls[2].point2 = 99; }),
+         "Wand 2 führt aus ihrem Sektor hinaus"},
+        {"next point negative", edited([](TestMap& m) { m.walls[2].point2 = -1; }),
+         "Wand 2 führt aus ihrem Sektor hinaus"},
+        {"next point in another sector", edited([](TestMap& m) { m.walls[3].point2 = 4; }),
+         "Wand 3 führt aus ihrem Sektor hinaus"},
+        {"next point is the wall itself", edited([](TestMap& m) { m.walls[6].point2 = 6; }),
+         "Wand 6 führt auf sich selbst"},
+        {"loop not closed", edited([](TestMap& m) { m.walls[2].point2 = 1; }),
+         "Die Wände um Wand 1 bilden keine geschlossene Schleife"},
+        {"wall behind out of range", edited([](TestMap& m) { m.walls[1].nextWall = 24; }),
+         "Wand 1 grenzt an eine Wand, die es nicht gibt"},
+        {"wall behind negative", edited([](TestMap& m) { m.walls[1].nextWall = -5; }),
+         "Wand 1 grenzt an eine Wand, die es nicht gibt"},
+        {"wall behind is itself", edited([](TestMap& m) { m.walls[1].nextWall = 1; }), "Wand 1 grenzt an sich selbst"},
+        {"sector behind out of range", edited([](TestMap& m) { m.walls[1].nextSector = 6; }),
+         "Wand 1 grenzt an einen Sektor, den es nicht gibt"},
+        {"wall behind without its sector", edited([](TestMap& m) { m.walls[1].nextSector = -1; }),
+         "Wand 1 grenzt an einen Sektor, den es nicht gibt"},
+        {"sector without its wall", edited([](TestMap& m) { m.walls[0].nextSector = 1; }),
+         "Wand 0 grenzt an eine Wand, die es nicht gibt"},
+        {"wall behind in another sector", edited([](TestMap& m) { m.walls[1].nextSector = 2; }),
+         "Wand 1 grenzt an eine Wand, die nicht im Sektor dahinter liegt"},
+        // Huge coordinates and other indices.
+        {"huge wall x", edited([](TestMap& m) { m.walls[3].x = kMaxMapCoordinate + 1; }),
+         "Wand 3 liegt außerhalb jeder Karte"},
+        {"huge negative wall y", edited([](TestMap& m) { m.walls[9].y = INT32_MIN; }), "Wand 9 liegt außerhalb jeder Karte"},
+        {"huge start", edited([](TestMap& m) { m.startY = -kMaxMapCoordinate - 1; }),
+         "Der Startpunkt liegt außerhalb jeder Karte"},
+        {"start sector out of range", edited([](TestMap& m) { m.startSector = 6; }), "Den Startsektor 6 gibt es nicht"},
+        {"start sector negative", edited([](TestMap& m) { m.startSector = -2; }), "Den Startsektor -2 gibt es nicht"},
+        {"sprite in no sector", edited([](TestMap& m) { m.sprites[2].sector = 6; }),
+         "Sprite 2 steht in einem Sektor, den es nicht gibt"},
+        {"sprite in sector -1", edited([](TestMap& m) { m.sprites[0].sector = -1; }),
+         "Sprite 0 steht in einem Sektor, den es nicht gibt"},
+        {"huge sprite x", edited([](TestMap& m) { m.sprites[1].x = INT32_MAX; }), "Sprite 1 liegt außerhalb jeder Karte"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(problemOf(c.bytes), QString::fromUtf8(c.problem)) << c.kind;
+    }
+    // Coordinates right at the edge are fine.
+    EXPECT_TRUE(readMap(edited([](TestMap& m) {
+                            m.walls[3].x = kMaxMapCoordinate;
+                            m.walls[9].y = -kMaxMapCoordinate;
+                        }))
+                    .level);
+}
+
+TEST(MapReader, EveryShorterFileIsRefusedAndEveryByteChangeIsSurvived)
+{
+    const QByteArray bytes = TestMap::grid(2, 2).withSprites(2).withVersion(8).bytes();
+    for (qsizetype length = 0; length < bytes.size(); ++length) {
+        EXPECT_FALSE(readMap(bytes.left(length)).level) << length;
+    }
+    // Any one byte set to any of a few values gives a level or a reason, never a crash.
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        for (char value : {'\x00', '\x01', '\x7f', '\x80', '\xff'}) {
+            QByteArray damaged = bytes;
+            damaged[at] = value;
+            const MapReading reading = readMap(damaged);
+            EXPECT_NE(reading.level.has_value(), !reading.problem.isEmpty()) << at;
+        }
+    }
+}
+
+TEST(MapLimits, BeyondTheOriginalGameOnlyAPortLoadsTheLevel)
+{
+    const struct {
+        const char* what;
+        TestMap map;
+        const char* warning;  // empty: the original game loads it
+    } cases[] = {
+        {"small version 7", TestMap::grid(2, 2).withSprites(3), ""},
+        {"1,024 sectors", TestMap::grid(32, 32), ""},
+        {"1,025 sectors", TestMap::grid(25, 41), "Läuft nur mit einem Port: 1.025 Sektoren (im Originalspiel höchstens 1.024)"},
+        {"2,000 sectors", TestMap::grid(50, 40),
+         "Läuft nur mit einem Port: 2.000 Sektoren (im Originalspiel höchstens 1.024)"},
+        {"8,192 walls", TestMap::polygon(8192), ""},
+        {"8,193 walls", TestMap::polygon(8193), "Läuft nur mit einem Port: 8.193 Wände (im Originalspiel höchstens 8.192)"},
+        {"4,096 sprites", TestMap::grid(1, 1).withSprites(4096), ""},
+        {"4,097 sprites", TestMap::grid(1, 1).withSprites(4097),
+         "Läuft nur mit einem Port: 4.097 Sprites (im Originalspiel höchstens 4.096)"},
+        {"version 8", TestMap::grid(2, 2).withVersion(8),
+         "Läuft nur mit einem Port: Kartenversion 8 (das Originalspiel liest nur Version 7)"},
+        {"version 9 with everything beyond", TestMap::grid(64, 33).withSprites(5000).withVersion(9),
+         "Läuft nur mit einem Port: Kartenversion 9 (das Originalspiel liest nur Version 7); 2.112 Sektoren (im "
+         "Originalspiel höchstens 1.024); 8.448 Wände (im Originalspiel höchstens 8.192); 5.000 Sprites (im "
+         "Originalspiel höchstens 4.096)"},
+    };
+    for (const auto& c : cases) {
+        const MapLevel level = readOrFail(c.map.bytes());
+        EXPECT_EQ(portWarningLine(level), QString::fromUtf8(c.warning)) << c.what;
+    }
+}
+
+TEST(MapFacts, OneGermanLine)
+{
+    EXPECT_EQ(mapFactsLine(readOrFail(TestMap::grid(3, 2).withSprites(3).bytes())),
+              QStringLiteral("Kartenversion 7, 6 Sektoren, 24 Wände, 3 Sprites"));
+    EXPECT_EQ(mapFactsLine(readOrFail(TestMap::grid(1, 1).withSprites(1).withVersion(9).bytes())),
+              QStringLiteral("Kartenversion 9, 1 Sektor, 4 Wände, 1 Sprite"));
+    EXPECT_EQ(mapFactsLine(readOrFail(TestMap::grid(50, 40).bytes())),
+              QStringLiteral("Kartenversion 7, 2.000 Sektoren, 8.000 Wände, 0 Sprites"));
+}
+
+TEST(MapOutline, ScalesTheLevelIntoTheSquareAndDrawsSharedWallsOnce)
+{
+    TestMap map = TestMap::grid(4, 2, 1000);  // 4000 × 2000 units
+    map.startX = 500;
+    map.startY = 500;
+    map.startAngle = 512;  // along +y, downwards in the picture
+    const MapOutline outline = outlineOf(readOrFail(map.bytes()));
+    EXPECT_EQ(outline.side, 256);
+    EXPECT_EQ(outline.solidWalls.size(), 12);    // the outer boundary
+    EXPECT_EQ(outline.twoSidedWalls.size(), 10);  // 3 × 2 vertical joins and 4 horizontal ones
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    for (const QList<QLineF>* walls : {&outline.solidWalls, &outline.twoSidedWalls}) {
+        for (const QLineF& line : *walls) {
+            for (const QPointF& p : {line.p1(), line.p2()}) {
+                left = std::min(left, p.x()), right = std::max(right, p.x());
+                top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+            }
+        }
+    }
+    // The wide side fills the picture less its margins; the level is centred, proportions kept.
+    EXPECT_NEAR(left, 8, 1e-9);
+    EXPECT_NEAR(right, 248, 1e-9);
+    EXPECT_NEAR(top, 68, 1e-9);
+    EXPECT_NEAR(bottom, 188, 1e-9);
+    EXPECT_NEAR(outline.start.x(), 8 + 30, 1e-9);
+    EXPECT_NEAR(outline.start.y(), 68 + 30, 1e-9);
+    EXPECT_NEAR(outline.heading.x(), 0, 1e-9);
+    EXPECT_NEAR(outline.heading.y(), 1, 1e-9);
+}
+
+TEST(MapOutline, ExtremeLevelsStayInsideThePicture)
+{
+    TestMap spread = TestMap::grid(1, 1);
+    spread.walls[1].x = kMaxMapCoordinate;
+    spread.walls[2].x = kMaxMapCoordinate;
+    spread.walls[0].y = -kMaxMapCoordinate;
+    spread.walls[1].y = -kMaxMapCoordinate;
+    TestMap point = TestMap::grid(1, 1, 0);  // every wall of no length at the start
+    for (const TestMap& map : {spread, point}) {
+        const MapOutline outline = outlineOf(readOrFail(map.bytes()));
+        for (const QLineF& line : outline.solidWalls) {
+            for (const QPointF& p : {line.p1(), line.p2()}) {
+                EXPECT_TRUE(p.x() >= 0 && p.x() <= 256 && p.y() >= 0 && p.y() <= 256) << p.x() << ", " << p.y();
+            }
+        }
+        EXPECT_TRUE(outline.start.x() >= 0 && outline.start.x() <= 256);
+    }
+}
+
+TEST(MapFileBytes, ReadsRegularFilesOnlyAndNeverMoreThanAMapHolds)
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("a.map")));
+    const QByteArray bytes = TestMap::grid(2, 1).bytes();
+    {
+        QFile f(QString::fromUtf8(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const MapFileBytes read = readMapFileBytes(path);
+    EXPECT_EQ(read.bytes, bytes);
+    EXPECT_TRUE(read.problem.isEmpty());
+    ASSERT_TRUE(read.stamp.has_value());
+    EXPECT_EQ(read.stamp, fileStampOf(path));
+
+    // Rewriting the file changes its stamp.
+    struct timespec times[2] = {{0, UTIME_OMIT}, {1234567, 5}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+    EXPECT_NE(fileStampOf(path), read.stamp);
+
+    // A file larger than any map is read only as far as a map could reach, and one byte more.
+    const QByteArray bigPath = QFile::encodeName(dir.filePath(QStringLiteral("big.map")));
+    {
+        QFile f(QString::fromUtf8(bigPath));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(kMaxMapFileBytes + 4096));
+    }
+    EXPECT_EQ(readMapFileBytes(bigPath).bytes.size(), kMaxMapFileBytes + 1);
+
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("fifo.map")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    EXPECT_EQ(readMapFileBytes(fifo).problem, QStringLiteral("keine gewöhnliche Datei"));
+    EXPECT_EQ(readMapFileBytes(QFile::encodeName(dir.path())).problem, QStringLiteral("ein Verzeichnis"));
+    EXPECT_EQ(readMapFileBytes(path + ".missing").problem, QStringLiteral("Datei nicht gefunden"));
+    EXPECT_FALSE(fileStampOf(path + ".missing"));
+}
