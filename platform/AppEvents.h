@@ -1,6 +1,7 @@
 #pragma once
 // Application-wide event rules the original toolkit had built in:
-// - which of the program's windows was active before the one being activated now;
+// - which of the program's windows was active before the one being activated now, and in
+//   which order the program's windows were last active (the uppermost first);
 // - the main menu's shortcuts win over editing controls that would claim the same keys,
 //   wherever the focus is, as long as no modal box or dialog is open.
 #include <QKeySequence>
@@ -17,9 +18,16 @@ public:
     // Installs the filter on the application (once).
     void install();
 
-    // The top-level window that was active before the latest activation.
-    QWidget* previousActiveWindow() const { return m_previous; }
-    QWidget* currentActiveWindow() const { return m_current; }
+    // True when `window`, being activated now, takes the focus over from another of the
+    // program's own windows, or is the first window ever activated; false after a box or
+    // dialog, and after a switch from another program (nothing of ours came in between).
+    bool activatedFromAnotherProgramWindow(const QWidget* window) const;
+
+    // The program's windows, the most recently active (or brought to the front) first.
+    QList<QWidget*> programWindowsByRecency() const;
+    // Notes that `window` was just brought in front of the others.
+    void noteInFront(QWidget* window);
+
     void forgetActivations();
 
     void setMenuShortcuts(const QList<QKeySequence>& shortcuts) { m_shortcuts = shortcuts; }
@@ -28,10 +36,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // One activation of a top-level window. Its kind is taken when it is activated: a box
+    // is usually destroyed before the window it returns to is active again.
+    struct Activation {
+        bool happened = false;
+        bool programWindow = false;  // one of the program's own windows, not a box or dialog
+        QPointer<QWidget> window;    // null once the window is gone
+    };
+
     bool isMenuShortcut(const QKeySequence& key) const;
 
-    QPointer<QWidget> m_previous;
-    QPointer<QWidget> m_current;
+    Activation m_previous;
+    Activation m_current;
+    QList<QPointer<QWidget>> m_recency;
     QList<QKeySequence> m_shortcuts;
     bool m_installed = false;
 };

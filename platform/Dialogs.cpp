@@ -1,45 +1,82 @@
 #include "platform/Dialogs.h"
 
+#include "platform/FormRoles.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace {
 
-QPointer<QWidget> g_parent;
 DialogBackend* g_backend = nullptr;
+
+// Room a title bar takes beside its caption (the window's icon and buttons).
+constexpr int kTitleBarAllowance = 160;
 
 QString appTitle() { return QApplication::applicationName().isEmpty() ? QStringLiteral("Levrado") : QApplication::applicationName(); }
 
+// Runs a box or dialog for the window it belongs to (its parent): above that window, and
+// above the program's always-on-top windows, then hands that window the focus back.
+int execForOwner(QDialog& dialog)
+{
+    QPointer<QWidget> owner = dialog.parentWidget();
+    if (boxStaysOnTop(owner)) dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const int result = dialog.exec();
+    if (owner && owner->isVisible() && !owner->isMinimized()) owner->activateWindow();
+    return result;
+}
+
+// Qt fits a message box to its text. A short text gives a box so narrow that the title bar
+// cuts its caption; a text a little wider than Qt's wrapping width gets its last word put
+// on a line of its own. So: at least as wide as the caption with the title bar's icon and
+// buttons, and a text that fits across a part of the screen stays on one line.
+void fitBoxToCaptionAndText(QMessageBox& box)
+{
+    const QFontMetrics metrics(box.font());
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int captionWidth = metrics.horizontalAdvance(box.windowTitle()) + kTitleBarAllowance;
+        grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                      1, grid->columnCount());
+    }
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (!label || !screen) return;
+    const int oneLineWidth = QFontMetrics(label->font()).horizontalAdvance(box.text()) + 2 * label->margin() + 4;
+    if (oneLineWidth <= screen->availableGeometry().width() * 3 / 4) label->setMinimumWidth(oneLineWidth);
+}
+
 int execBox(QMessageBox::Icon icon, const QString& caption, const QString& text, bool yesNo)
 {
-    QMessageBox box(icon, caption, text, QMessageBox::NoButton, g_parent);
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, boxOwner());
+    fitBoxToCaptionAndText(box);
     if (yesNo) {
         QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
         box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
-        box.exec();
+        execForOwner(box);
         return box.clickedButton() == yes ? 1 : 0;
     }
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
-    box.exec();
+    execForOwner(box);
     return 1;
 }
 
 // The input box: centred on the screen, preset selected, at most 255 characters.
 QString execInputBox(const QString& caption, const QString& prompt, const QString& preset)
 {
-    QDialog dialog(g_parent);
+    QDialog dialog(boxOwner());
     dialog.setWindowTitle(caption);
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(prompt, &dialog));
@@ -60,12 +97,12 @@ QString execInputBox(const QString& caption, const QString& prompt, const QStrin
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         dialog.move(screen->availableGeometry().center() - dialog.rect().center());
     }
-    return dialog.exec() == QDialog::Accepted ? edit->text() : preset;
+    return execForOwner(dialog) == QDialog::Accepted ? edit->text() : preset;
 }
 
 std::optional<QString> execFileDialog(const FileDialogRequest& request, bool save)
 {
-    QFileDialog dialog(g_parent);
+    QFileDialog dialog(boxOwner());
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(QStringLiteral("%1 (%2)").arg(request.filterDescription, request.filterMask));
@@ -73,7 +110,7 @@ std::optional<QString> execFileDialog(const FileDialogRequest& request, bool sav
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     dialog.setOption(QFileDialog::ReadOnly, false);
     if (!request.initialPath.isEmpty()) dialog.selectFile(request.initialPath);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    if (execForOwner(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
 
@@ -109,5 +146,3 @@ DialogBackend* setDialogBackend(DialogBackend* backend)
     g_backend = backend;
     return previous;
 }
-
-void setDialogParent(QWidget* parent) { g_parent = parent; }

@@ -40,8 +40,8 @@ DialogBackend& widgetDialogs();
 DialogBackend& dialogs();
 DialogBackend* setDialogBackend(DialogBackend* backend);
 
-// The dialogs' parent window (the main window once it exists).
-void setDialogParent(QWidget* parent);
+// Every box and dialog belongs to the window that is active when it opens (boxOwner(),
+// FormRoles.h): it is shown above that window and gives it the focus back.
 
 // Short forms used by the windows.
 inline void ShowMessage(const QString& text) { dialogs().showMessage(text); }

@@ -1,5 +1,7 @@
 #include "platform/Form.h"
 
+#include "platform/FormRoles.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
@@ -13,6 +15,7 @@ TForm::TForm(const QString& caption, QSize clientSize, Qt::WindowFlags flags) : 
     setWindowTitle(caption);
     setFixedSize(clientSize);
     markProgramWindow(this);
+    centreOnFirstShowing(this);
 }
 
 bool TForm::isProgramWindow(const QWidget* window)
@@ -24,10 +27,7 @@ void TForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;  // restored from minimised: not a new showing
-    if (!m_centred) {
-        m_centred = true;
-        centreOnScreen(this);
-    }
+    const BoxOwnerScope owner(this);
     formShown();
 }
 

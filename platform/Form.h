@@ -15,11 +15,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Runs each time the hidden window is shown (not when it is shown already).
+    // Runs each time the hidden window is shown (not when it is shown already, nor when
+    // it comes back from being minimised). Boxes it opens belong to this window.
     virtual void formShown() {}
-
-private:
-    bool m_centred = false;
 };
 
 // Window flags of the designs' borders.

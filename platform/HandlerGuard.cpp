@@ -2,11 +2,14 @@
 
 #include "common/IoError.h"
 #include "platform/Dialogs.h"
+#include "platform/FormRoles.h"
 
 #include <exception>
 
 void runGuarded(const std::function<void()>& handler)
 {
+    // Boxes of this handler, its error box included, belong to the window it started in.
+    const BoxOwnerScope owner(boxOwner());
     try {
         handler();
     } catch (const EInOutError& error) {

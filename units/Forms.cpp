@@ -2,6 +2,7 @@
 
 #include "platform/AppEvents.h"
 #include "platform/Dialogs.h"
+#include "platform/FormRoles.h"
 #include "units/MOXEL2u.h"
 #include "units/froma_u.h"
 #include "units/help_u.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
-#include <QScreen>
 #include <QStyleFactory>
 #include <QTranslator>
 
@@ -51,11 +51,8 @@ void CreateForms()
     Q_INIT_RESOURCE(levrado);
     AppEvents::instance().install();
     MOXELForm = new TMOXELForm;
-    setDialogParent(MOXELForm);
     MOXELForm->adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        MOXELForm->move(screen->availableGeometry().center() - MOXELForm->rect().center());
-    }
+    centreOnFirstShowing(MOXELForm);
     MOXELForm->show();
     MOXELForm->activateWindow();
     // Let the main window appear before the other windows are built.
@@ -79,7 +76,6 @@ void DestroyForms()
     kop = nullptr;
     delete MultiPlay;
     MultiPlay = nullptr;
-    setDialogParent(nullptr);
     delete MOXELForm;
     MOXELForm = nullptr;
     AppEvents::instance().forgetActivations();

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileListBox.h"
 #include "platform/Form.h"
+#include "platform/FormRoles.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Look.h"
 #include "units/froma_u.h"
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -111,7 +111,7 @@ void TMOXELForm::createControls()
     Button2 = makeButton(Client, QStringLiteral("Level &Spielen"), QRect(168, 48, 153, 33));
     Button2->setToolTip(QStringLiteral("Startet Duke 3D und läd das Level, um es zu testen"));
     Button2->setFont(sansFont(12, true));
-    Button2->setDefault(true);
+    setDefaultButton(this, Button2);
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
 
     Multi = makeButton(Client, QStringLiteral("Level Multiplayer-Test"), QRect(168, 88, 152, 25));
@@ -261,41 +261,18 @@ void TMOXELForm::MultiClick()
     MultiPlay->show();
 }
 
-void TMOXELForm::Image1DblClick()
-{
-    Info->show();
-    Info->raise();
-    Info->activateWindow();
-}
+void TMOXELForm::Image1DblClick() { bringToFront(Info); }
 
-void TMOXELForm::Hilfe2Click()
-{
-    Hilfe->show();
-    Hilfe->raise();
-    Hilfe->activateWindow();
-}
+void TMOXELForm::Hilfe2Click() { bringToFront(Hilfe); }
 
 bool TMOXELForm::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate) {
         // Re-read on the first activation and when the focus comes back from one of the
         // program's own windows; not after a modal box or a switch from another program.
-        QWidget* previous = AppEvents::instance().previousActiveWindow();
-        if (previous == nullptr || (previous != this && TForm::isProgramWindow(previous))) {
-            runGuarded([this] { FormActivate(); });
-        }
+        if (AppEvents::instance().activatedFromAnotherProgramWindow(this)) runGuarded([this] { FormActivate(); });
     }
     return QMainWindow::event(event);
-}
-
-void TMOXELForm::keyPressEvent(QKeyEvent* event)
-{
-    // Enter that no button took plays the current level (Button2 is the default button).
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        Button2->click();
-        return;
-    }
-    QMainWindow::keyPressEvent(event);
 }
 
 bool TMOXELForm::eventFilter(QObject* watched, QEvent* event)

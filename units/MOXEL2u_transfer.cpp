@@ -5,6 +5,7 @@
 #include "common/Floppy.h"
 #include "common/LevelFiles.h"
 #include "platform/Dialogs.h"
+#include "platform/FormRoles.h"
 #include "units/froma_u.h"
 #include "units/kop_u.h"
 
@@ -61,9 +62,4 @@ void TMOXELForm::xporttoaClick()
     BlockCopy(LevelPath, FloppyDrive.toString() + LevelName + QStringLiteral(".MAP"), CopyTail::ToFloppy);
 }
 
-void TMOXELForm::mportClick()
-{
-    imfroma->show();
-    imfroma->raise();
-    imfroma->activateWindow();
-}
+void TMOXELForm::mportClick() { bringToFront(imfroma); }

@@ -6,13 +6,13 @@
 #include "platform/Dialogs.h"
 #include "platform/DirectoryListBox.h"
 #include "platform/FileListBox.h"
+#include "platform/FormRoles.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Look.h"
 #include "units/MOXEL2u.h"
 #include "units/kop_u.h"
 
 #include <QDir>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,9 +80,10 @@ Timfroma::Timfroma() : TForm(QStringLiteral("MAP von A:\\ kopieren"), QSize(440,
     connect(FileListBox1, &QListWidget::itemClicked, this, guarded([this] { FileListBox1Click(); }));
 
     Button1 = makeButton(this, QStringLiteral("OK"), QRect(328, 24, 105, 33));
-    Button1->setDefault(true);
+    setDefaultButton(this, Button1);
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
     Button2 = makeButton(this, QStringLiteral("Abbruch"), QRect(328, 64, 105, 33));
+    setCancelButton(this, Button2);
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
 
     QWidget::setTabOrder(FileListBox1, DirectoryListBox1);
@@ -125,23 +126,10 @@ void Timfroma::FileListBox1Click()
 void Timfroma::Button1Click()
 {
     const QString local = FileListBox1->FileName();
-    // Hiding the strip at the end hands the focus to the main window, not to this
-    // always-on-top window; the main window then lists the imported file.
+    // Hiding the strip at the end hands the focus not to this always-on-top window but to
+    // the uppermost normal one, as a rule the main window, which then lists the file.
     BlockCopy(shownPath(local), ProgramDir + fileNameOf(local), CopyTail::IntoProgramDir);
     hide();
 }
 
 void Timfroma::Button2Click() { hide(); }
-
-void Timfroma::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        Button2->click();
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        Button1->click();
-        return;
-    }
-    TForm::keyPressEvent(event);
-}

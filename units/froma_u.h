@@ -28,7 +28,6 @@ public:
 
 protected:
     void formShown() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fileListRead();

@@ -1,8 +1,8 @@
 #include "units/kop_u.h"
 
 #include "platform/Dialogs.h"
+#include "platform/FormRoles.h"
 #include "platform/Look.h"
-#include "units/MOXEL2u.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,14 +44,19 @@ void Tkop::showStatus(const QString& statusText)
 void Tkop::hideStatus()
 {
     hide();
-    if (MOXELForm && MOXELForm->isVisible()) {
-        MOXELForm->raise();
-        MOXELForm->activateWindow();
+    // The focus goes to the uppermost of the program's windows that is not always on top:
+    // usually the main window, which then re-reads its list.
+    if (QWidget* next = uppermostWindow()) {
+        next->raise();
+        next->activateWindow();
     }
 }
 
 CopyReport Tkop::report()
 {
+    // The strip is hidden when the copy ends, also when it failed, although a failed copy
+    // was designed to leave it up until the next copy: a strip left standing reads as a
+    // copy still running, and the error box tells what went wrong.
     return CopyReport{[this](const QString& text) { showStatus(text); }, [this] { hideStatus(); },
                       [](const QString&) {
                           ShowMessage(QStringLiteral("Quelle und Ziel sind dieselbe Datei - es wurde nichts kopiert."));

@@ -11,8 +11,8 @@ public:
 
     // Puts the status text in the caption and shows the strip, drawn, before the copy goes on.
     void showStatus(const QString& statusText);
-    // Hides the strip and hands the focus back to the main window, which then re-reads its
-    // level list.
+    // Hides the strip and hands the focus to the program's uppermost window that is not
+    // always on top (the main window then re-reads its level list).
     void hideStatus();
 
     // How a copy reports to the strip; a copy onto its own source is told to the user.

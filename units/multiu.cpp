@@ -3,6 +3,7 @@
 #include "common/GamePrograms.h"
 #include "common/Launcher.h"
 #include "platform/Dialogs.h"
+#include "platform/FormRoles.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Look.h"
 #include "units/MOXEL2u.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QValidator>
@@ -194,10 +194,7 @@ TMultiPlay::TMultiPlay()
     setFont(sansFont(11));
     createControls();
     setTabOrder();
-
-    // Esc presses the cancel button wherever the focus is in this window.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, Button2, [this] { Button2->click(); });
+    setCancelButton(this, Button2);
 }
 
 void TMultiPlay::createControls()

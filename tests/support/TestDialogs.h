@@ -2,8 +2,10 @@
 // A dialog backend for tests: records every box and answers from queues set by the test.
 #include "platform/Dialogs.h"
 
+#include <QPointer>
 #include <QQueue>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -25,6 +27,7 @@ public:
     QStringList inputs;                // "caption|prompt|preset"
     QList<FileDialogRequest> openRequests;
     QList<FileDialogRequest> saveRequests;
+    QList<QPointer<QWidget>> owners;   // the window each box or dialog belonged to
 
     void cancelInput() { m_cancelNext = true; }
 
