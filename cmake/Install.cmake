@@ -20,7 +20,7 @@ if(LEVRADO_GAME_DIR_LAYOUT)
   return()
 endif()
 
-install(TARGETS levrado RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS levrado levrado-einrichten RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${LEVRADO_DESKTOP_DIR}/levrado.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${LEVRADO_DESKTOP_DIR}/levrado.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -32,7 +32,7 @@ foreach(size ${LEVRADO_ICON_SIZES})
 endforeach()
 
 # Manual pages, compressed as Debian ships them.
-set(LEVRADO_MAN_PAGES levrado.1)
+set(LEVRADO_MAN_PAGES levrado.1 levrado-einrichten.1)
 set(LEVRADO_MAN_PAGES_GZ)
 foreach(page ${LEVRADO_MAN_PAGES})
   set(compressed ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.gz)

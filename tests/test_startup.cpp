@@ -11,7 +11,12 @@
 #include "units/multiu.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -56,9 +61,56 @@ TEST_F(Startup, FirstActivationListsTheStartingDirectoryAndNothingIsCurrent)
     EXPECT_TRUE(LevelName.isEmpty());
 }
 
-TEST(ProgramDirectory, IsTheExecutablesDirectoryWithATrailingSlash)
+namespace {
+
+// Starts the probe program as a shell would: in `cwd`, through `command` (a path, or a bare
+// name looked up along `searchPath`), with `argv0` as its argument zero; returns what it prints.
+QString programDirStartedThrough(const QString& cwd, const QString& command, const QString& argv0,
+                                 const QString& searchPath = QString())
 {
-    EXPECT_EQ(programDirectory(), QCoreApplication::applicationDirPath() + u'/');
+    QProcess shell;
+    shell.setWorkingDirectory(cwd);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!searchPath.isEmpty()) environment.insert(QStringLiteral("PATH"), searchPath);
+    shell.setProcessEnvironment(environment);
+    shell.start(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), QStringLiteral("exec -a \"$0\" \"$1\""), argv0, command});
+    if (!shell.waitForFinished(10000) || shell.exitCode() != 0) return QStringLiteral("(failed)");
+    return QString::fromUtf8(shell.readAllStandardOutput());
+}
+
+}  // namespace
+
+TEST(ProgramDirectory, IsTheDirectoryOfThePathStartedThroughWithLinksNotResolved)
+{
+    QTemporaryDir root;
+    const QString game = root.filePath(QStringLiteral("Duke 3D Spiele ä"));
+    const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(game) && QDir().mkpath(elsewhere));
+    const QString probe = QFileInfo(QStringLiteral(LEVRADO_PROGRAMDIR_PROBE)).absoluteFilePath();
+    ASSERT_TRUE(QFile::link(probe, game + QStringLiteral("/levrado")));
+    const QString link = game + QStringLiteral("/levrado");
+
+    const struct {
+        const char* how;
+        QString cwd;
+        QString command;
+        QString argv0;
+        QString searchPath;
+        QString expected;
+    } cases[] = {
+        {"the link by its full path", elsewhere, link, QStringLiteral("levrado"), {}, game + u'/'},
+        {"the link as ./levrado in the game directory", game, QStringLiteral("./levrado"), QStringLiteral("./levrado"), {},
+         game + u'/'},
+        {"the link by a path relative to the start directory", root.path(), QStringLiteral("Duke 3D Spiele ä/levrado"),
+         QStringLiteral("levrado"), {}, game + u'/'},
+        {"the link found along PATH", elsewhere, QStringLiteral("levrado"), QStringLiteral("levrado"), game, game + u'/'},
+        {"the link, with an argv[0] naming another place", elsewhere, link, QStringLiteral("/usr/bin/levrado"), {},
+         game + u'/'},
+        {"the program itself", elsewhere, probe, probe, {}, QFileInfo(probe).path() + u'/'},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(programDirStartedThrough(c.cwd, c.command, c.argv0, c.searchPath), c.expected) << c.how;
+    }
 }
 
 TEST_F(Startup, TabWalksTheControlsInTheDesignedOrderStartingAtTheList)

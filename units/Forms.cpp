@@ -3,6 +3,7 @@
 #include "platform/AppEvents.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRoles.h"
+#include "platform/ProgramIcon.h"
 #include "units/MOXEL2u.h"
 #include "units/froma_u.h"
 #include "units/help_u.h"
@@ -13,29 +14,14 @@
 #include "common/Launcher.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLibraryInfo>
 #include <QStyleFactory>
 #include <QTranslator>
 
-namespace {
-
-// Every window shows the program's icon, in whichever size the desktop asks for.
-QIcon programIcon()
-{
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        icon.addFile(QStringLiteral(":/levrado/icons/levrado-%1.png").arg(size), QSize(size, size));
-    }
-    return icon;
-}
-
-}  // namespace
-
 void PrepareApplication()
 {
-    Q_INIT_RESOURCE(levrado);
     QApplication::setApplicationName(QStringLiteral("Levrado"));
+    // Every window shows the program's icon, in whichever size the desktop asks for.
     QApplication::setWindowIcon(programIcon());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // The program speaks German whatever the system locale; Qt's own dialogs too.

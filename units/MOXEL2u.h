@@ -21,7 +21,7 @@ extern QString ProgramDir;
 extern QString LevelPath;
 extern QString LevelName;
 
-// The program's own directory as the system reports it for the running program, with "/".
+// The directory of the path the program was started through, with "/" (see the definition).
 QString programDirectory();
 
 class TMOXELForm : public QMainWindow {

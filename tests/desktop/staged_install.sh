@@ -11,9 +11,12 @@ cd "$stage"
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-[[ -x usr/bin/levrado ]] || fail "usr/bin/levrado is not an installed program"
+for program in levrado levrado-einrichten; do
+  [[ -x usr/bin/$program ]] || fail "usr/bin/$program is not an installed program"
+  [[ -s usr/share/man/man1/$program.1.gz ]] || fail "the manual page of $program is missing"
+done
 for file in usr/share/applications/levrado.desktop usr/share/metainfo/levrado.metainfo.xml \
-            usr/share/icons/hicolor/scalable/apps/levrado.svg usr/share/man/man1/levrado.1.gz \
+            usr/share/icons/hicolor/scalable/apps/levrado.svg \
             usr/share/doc/levrado/README.md usr/share/doc/levrado/LICENSE usr/share/doc/levrado/copyright; do
   [[ -s "$file" ]] || fail "$file is missing"
 done

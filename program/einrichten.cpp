@@ -1,0 +1,66 @@
+// levrado-einrichten: readies a Duke Nukem 3D game directory for the installed Levrado and
+// starts Levrado there. The menu entry of the installed program starts this one.
+#include "common/GameDirSetup.h"
+#include "platform/ProgramIcon.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Levrado einrichten");
+
+void showProblem(const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, kTitle, text, QMessageBox::Ok);
+    box.exec();
+}
+
+// One directory chooser, Qt's own (German, and it shows upper-case names like any other).
+QString chooseGameDir()
+{
+    QFileDialog dialog(nullptr, QStringLiteral("Levrado einrichten: Duke-Nukem-3D-Spielverzeichnis wählen"),
+                       QDir::homePath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Einrichten"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int qtArgc = 1;  // the command line is not read, Qt's own options included
+    QApplication app(qtArgc, argv);
+    (void)argc;
+    QApplication::setApplicationName(kTitle);
+    QApplication::setWindowIcon(programIcon());
+    static QTranslator qtGerman;
+    if (qtGerman.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtGerman);
+    }
+
+    const QString gameDir = chooseGameDir();
+    if (gameDir.isEmpty()) return 0;
+    // The installed Levrado beside this program (links resolved: the link must outlive any
+    // link this program was started through).
+    const QString levradoProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/levrado");
+    try {
+        const ReadiedGameDir readied = readyGameDir(gameDir, levradoProgram);
+        if (!startLevradoIn(readied.gameDir, readied.levrado)) {
+            showProblem(QStringLiteral("Levrado konnte in %1 nicht gestartet werden.").arg(readied.gameDir));
+            return 1;
+        }
+    } catch (const GameDirSetupError& error) {
+        showProblem(error.message());
+        return 1;
+    }
+    return 0;
+}

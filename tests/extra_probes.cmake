@@ -1,0 +1,13 @@
+# Small programs that the start-up and game-directory tests start as children.
+add_executable(programdir_probe probes/programdir_probe.cpp)
+target_link_libraries(programdir_probe PRIVATE levrado_ui)
+target_compile_options(programdir_probe PRIVATE ${LEVRADO_WARNINGS})
+add_dependencies(test_startup programdir_probe)
+target_compile_definitions(test_startup PRIVATE LEVRADO_PROGRAMDIR_PROBE="$<TARGET_FILE:programdir_probe>")
+
+# Readies a game directory as levrado-einrichten does, for the game-directory test.
+add_executable(gamedir_setup_probe probes/gamedir_setup_probe.cpp)
+target_link_libraries(gamedir_setup_probe PRIVATE levrado_common)
+target_compile_options(gamedir_setup_probe PRIVATE ${LEVRADO_WARNINGS})
+add_dependencies(test_game_dir_setup gamedir_setup_probe)
+target_compile_definitions(test_game_dir_setup PRIVATE LEVRADO_GAMEDIR_SETUP_PROBE="$<TARGET_FILE:gamedir_setup_probe>")

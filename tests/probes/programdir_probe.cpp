@@ -1,0 +1,15 @@
+// Prints the program directory as Levrado works it out at start-up. The start-up test starts
+// this program through links, relative paths and a false argv[0].
+#include "units/MOXEL2u.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::fputs(QFile::encodeName(programDirectory()).constData(), stdout);
+    return 0;
+}
