@@ -2,7 +2,8 @@
 // Running a DOS program in DOSBox as the original shell ran it: the current directory is
 // drive C:, paths under it in the parameter text take their C:\ form, and the program gets
 // the parameter text as its command tail. What DOS cannot take (a file name that is not an
-// 8.3 name, a tail longer than 126 characters) is found here, before anything starts.
+// 8.3 name or names a device, a tail longer than 126 characters, a directory DOSBox would
+// not mount as the one literal path it is) is found here, before anything starts.
 #include "common/ProgramKind.h"
 
 #include <QString>
@@ -27,6 +28,11 @@ QString dosCommandTail(const QString& parameters);
 // are. Nothing is translated when `dir` is the root directory, where every switch such as
 // "/l1" would look like a path.
 QString translatePathsUnder(const QString& parameters, const QString& dir, const QString& rootText);
+
+// The file names a program is handed in the parameter text: the part below `dir` of
+// every path inside `dir` ("SUB/X.MAP"), and the bare names of level files and of files
+// in `dir`.
+QStringList fileNamesInParameters(const QString& parameters, const QString& dir);
 
 // How DOSBox is to be started for a DOS program, or why it is not.
 struct DosBoxCall {

@@ -5,12 +5,14 @@
 #include "FormsFixture.h"
 
 #include "common/DosCommand.h"
+#include "common/ForeignNames.h"
 #include "common/Launcher.h"
 #include "units/MOXEL2u.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,18 +38,45 @@ class HeadlessDosBox {
 public:
     HeadlessDosBox()
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("SDL_VIDEODRIVER"), QStringLiteral("dummy"));
-        environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.insert(QStringLiteral("SDL_VIDEODRIVER"), QStringLiteral("dummy"));
+        m_environment.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
         // DOSBox writes a default configuration into the home directory when there is none.
-        environment.insert(QStringLiteral("HOME"), m_home.path());
-        setLaunchEnvironment(environment);
+        m_environment.insert(QStringLiteral("HOME"), m_home.path());
+        setLaunchEnvironment(m_environment);
     }
     ~HeadlessDosBox() { setLaunchEnvironment(std::nullopt); }
 
+    // Runs DOSBox with `arguments` and waits for it to end (ended after 20 seconds).
+    void run(const QStringList& arguments) const
+    {
+        QProcess process;
+        process.setProcessEnvironment(m_environment);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.start(QStringLiteral("dosbox"), arguments);
+        if (!process.waitForFinished(20000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+
 private:
     QTemporaryDir m_home;
+    QProcessEnvironment m_environment;
 };
+
+// Creates a directory below `base` whose path is exactly `bytes` bytes long, its last part
+// holding the rest after parts of 100 letters.
+QString directoryOfLength(const QString& base, qsizetype bytes)
+{
+    QString dir = base;
+    while (QFile::encodeName(dir).size() < bytes) {
+        const qsizetype rest = bytes - QFile::encodeName(dir).size() - 1;
+        dir += u'/' + QString(rest > 101 ? 100 : rest, u'd');
+    }
+    return QDir().mkpath(dir) ? dir : QString();
+}
 
 }  // namespace
 
@@ -127,4 +156,45 @@ TEST_F(DosGame, ALevelDirectoryWithBlanksIsMountedWhole)
     StartProgram(QStringLiteral("duke3d.exe"), QStringLiteral("-map \"%1/MYMAP.MAP\"").arg(dir));
     EXPECT_TRUE(launchMessages.isEmpty()) << launchMessages.join(u'\n').toStdString();
     EXPECT_EQ(commandTail(dir), QByteArray(" -map C:\\MYMAP.MAP"));
+}
+
+TEST_F(DosGame, ADirectoryWithLineBreaksRunsNoCommandsOfItsOwn)
+{
+    // A directory whose name DOSBox would read as three more start-up commands: mount a
+    // directory outside the game directory and delete a file there.
+    QTemporaryDir outside;
+    ASSERT_TRUE(QFile(outside.filePath(QStringLiteral("KEEP.TXT"))).open(QIODevice::WriteOnly));
+    const QString dir = game->file(QStringLiteral("nl\nmount e %1\ndel e:\\keep.txt\nrem ").arg(outside.path()));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LEVRADO_TAILREC_COM), dir + QStringLiteral("/BUILD.COM")));
+    ASSERT_TRUE(QDir::setCurrent(dir));
+    StartProgram(QStringLiteral("build"), QString());
+    EXPECT_EQ(launchMessages, QStringList{notLiteralPathMessage(QStringLiteral("build"), dir)});
+    processEvents(3000);
+    EXPECT_TRUE(QFile::exists(outside.filePath(QStringLiteral("KEEP.TXT"))));
+    EXPECT_FALSE(QFile::exists(dir + u'/' + kTailFile));
+}
+
+TEST_F(DosGame, TheLongestDirectoryDosBoxMountsRunsAndOneByteMoreIsReported)
+{
+    const QString longest = directoryOfLength(game->path(), MaxDosBoxMountBytes);
+    ASSERT_EQ(QFile::encodeName(longest).size(), 238);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LEVRADO_TAILREC_COM), longest + QStringLiteral("/BUILD.COM")));
+    ASSERT_TRUE(QDir::setCurrent(longest));
+    StartProgram(QStringLiteral("build"), QStringLiteral("MYMAP.MAP"));
+    EXPECT_TRUE(launchMessages.isEmpty()) << launchMessages.join(u'\n').toStdString();
+    EXPECT_EQ(commandTail(longest), QByteArray(" MYMAP.MAP"));
+
+    const QString tooLong = directoryOfLength(longest + QStringLiteral("2"), MaxDosBoxMountBytes + 1);
+    ASSERT_EQ(QFile::encodeName(tooLong).size(), 239);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LEVRADO_TAILREC_COM), tooLong + QStringLiteral("/BUILD.COM")));
+    ASSERT_TRUE(QDir::setCurrent(tooLong));
+    StartProgram(QStringLiteral("build"), QStringLiteral("MYMAP.MAP"));
+    EXPECT_EQ(launchMessages, QStringList{mountPathTooLongMessage(QStringLiteral("build"), tooLong, 239)});
+
+    // DOSBox itself, given that directory, aborts before the program runs: the limit is its own.
+    dosBox.run({QStringLiteral("-noautoexec"), QStringLiteral("-c"), QStringLiteral("mount c \"%1\"").arg(tooLong),
+                QStringLiteral("-c"), QStringLiteral("c:"), QStringLiteral("-c"), QStringLiteral("BUILD.COM"),
+                QStringLiteral("-c"), QStringLiteral("exit")});
+    EXPECT_FALSE(QFile::exists(tooLong + u'/' + kTailFile));
 }
