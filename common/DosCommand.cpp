@@ -235,8 +235,11 @@ DosBoxCall dosBoxCall(const QString& program, const QString& programPath, Progra
     if (needsDriveD) {
         call.arguments += {QStringLiteral("-c"), batchLine(QStringLiteral("mount d \"%1\"").arg(programDir))};
     }
+    // A program that ends with an error level has mostly just printed why: DOS's own pause
+    // keeps DOSBox open until a key is pressed. A normal end closes DOSBox at once.
     call.arguments += {QStringLiteral("-c"), QStringLiteral("c:"), QStringLiteral("-c"), batchLine(run),
-                       QStringLiteral("-c"), QStringLiteral("exit")};
+                       QStringLiteral("-c"), QStringLiteral("if errorlevel 1 pause"), QStringLiteral("-c"),
+                       QStringLiteral("exit")};
     return call;
 }
 

@@ -44,7 +44,8 @@ struct DosBoxCall {
 // `program`) with `parameters`, the current directory `currentDir` mounted as C:. A program
 // outside that directory is reached through drive D:. DOSBox's [autoexec] section is left
 // out, so that the user's own mounts do not stand in the way; the rest of the user's DOSBox
-// configuration applies. DOSBox ends when the program ends.
+// configuration applies. DOSBox ends when the program ends normally; after an error level
+// it waits for a key, so that the program's last words can be read.
 DosBoxCall dosBoxCall(const QString& program, const QString& programPath, ProgramKind kind,
                       const QString& parameters, const QString& currentDir);
 

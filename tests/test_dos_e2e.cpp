@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <signal.h>
+
 namespace {
 
 const QString kTailFile = QStringLiteral("TAIL.TXT");
@@ -31,6 +33,21 @@ bool processMentions(const QString& text)
         if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(needle)) return true;
     }
     return false;
+}
+
+// The processes started with `text` among their arguments (DOSBox names the mounted
+// directory on its command line).
+QList<pid_t> processesMentioning(const QString& text)
+{
+    QList<pid_t> pids;
+    const QByteArray needle = QFile::encodeName(text);
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        bool number = false;
+        const pid_t id = pid.toInt(&number);
+        if (number && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(needle)) pids.append(id);
+    }
+    return pids;
 }
 
 // Runs DOSBox headless for this test only.
@@ -197,4 +214,31 @@ TEST_F(DosGame, TheLongestDirectoryDosBoxMountsRunsAndOneByteMoreIsReported)
                 QStringLiteral("-c"), QStringLiteral("c:"), QStringLiteral("-c"), QStringLiteral("BUILD.COM"),
                 QStringLiteral("-c"), QStringLiteral("exit")});
     EXPECT_FALSE(QFile::exists(tooLong + u'/' + kTailFile));
+}
+
+TEST_F(DosGame, AfterAnErrorLevelDosBoxWaitsAndAfterANormalEndItCloses)
+{
+    ASSERT_FALSE(QStringLiteral(LEVRADO_EXITLEVEL_COM).isEmpty());
+    // The program ends with the level of the first digit in its command tail.
+    const QString failing = game->file(QStringLiteral("FAILS"));
+    const QString ending = game->file(QStringLiteral("ENDS"));
+    for (const QString& dir : {failing, ending}) {
+        ASSERT_TRUE(QDir().mkpath(dir));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LEVRADO_EXITLEVEL_COM), dir + QStringLiteral("/BUILD.COM")));
+    }
+    ASSERT_TRUE(QDir::setCurrent(failing));
+    StartProgram(QStringLiteral("build"), QStringLiteral("3"));
+    ASSERT_TRUE(QDir::setCurrent(ending));
+    StartProgram(QStringLiteral("build"), QStringLiteral("0"));
+    EXPECT_TRUE(launchMessages.isEmpty()) << launchMessages.join(u'\n').toStdString();
+
+    QElapsedTimer timer;
+    timer.start();
+    while (!processesMentioning(ending).isEmpty() && timer.elapsed() < 30000) processEvents(100);
+    EXPECT_TRUE(processesMentioning(ending).isEmpty()) << "DOSBox did not close after a normal end";
+    processEvents(int(qMax<qint64>(0, 5000 - timer.elapsed())));
+    // Seconds later, the DOSBox of the failed program still waits for its key.
+    const QList<pid_t> waiting = processesMentioning(failing);
+    EXPECT_EQ(waiting.size(), 1) << "DOSBox closed after an error level";
+    for (const pid_t pid : waiting) kill(pid, SIGTERM);
 }

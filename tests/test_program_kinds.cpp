@@ -186,7 +186,8 @@ protected:
     {
         return {QStringLiteral("-noautoexec"), QStringLiteral("-c"), QStringLiteral("mount c \"%1\"").arg(game.path()),
                 QStringLiteral("-c"),          QStringLiteral("c:"), QStringLiteral("-c"),
-                run,                           QStringLiteral("-c"), QStringLiteral("exit")};
+                run,                           QStringLiteral("-c"), QStringLiteral("if errorlevel 1 pause"),
+                QStringLiteral("-c"),          QStringLiteral("exit")};
     }
     GameDir game;
 };
@@ -230,7 +231,7 @@ TEST_F(DosBoxCalls, AProgramOutsideTheCurrentDirectoryIsReachedThroughDriveD)
     EXPECT_EQ(result.arguments,
               (QStringList{"-noautoexec", "-c", QStringLiteral("mount c \"%1\"").arg(game.path()), "-c",
                            QStringLiteral("mount d \"%1\"").arg(tools.path()), "-c", "c:", "-c",
-                           "D:\\BUILD.COM MYMAP.MAP", "-c", "exit"}));
+                           "D:\\BUILD.COM MYMAP.MAP", "-c", "if errorlevel 1 pause", "-c", "exit"}));
 }
 
 TEST_F(DosBoxCalls, ALevelFileThatIsNoDosNameIsReportedBeforeAnythingStarts)
