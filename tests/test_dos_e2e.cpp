@@ -23,18 +23,6 @@ namespace {
 
 const QString kTailFile = QStringLiteral("TAIL.TXT");
 
-// Whether some process was started with `text` among its arguments (DOSBox, detached,
-// names the mounted directory on its command line).
-bool processMentions(const QString& text)
-{
-    const QByteArray needle = QFile::encodeName(text);
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(needle)) return true;
-    }
-    return false;
-}
-
 // The processes started with `text` among their arguments (DOSBox names the mounted
 // directory on its command line).
 QList<pid_t> processesMentioning(const QString& text)
@@ -110,11 +98,14 @@ protected:
 
     void TearDown() override
     {
-        // DOSBox is detached: let it end before its directory goes.
+        // DOSBox is detached: let it end before its directory goes. One that waits (after an
+        // error level it waits for a key) is ended here, by its process id.
         QElapsedTimer timer;
         timer.start();
-        while (processMentions(game->path()) && timer.elapsed() < 30000) processEvents(50);
-        EXPECT_FALSE(processMentions(game->path())) << "DOSBox did not end";
+        while (!processesMentioning(game->path()).isEmpty() && timer.elapsed() < 30000) processEvents(50);
+        const QList<pid_t> left = processesMentioning(game->path());
+        EXPECT_TRUE(left.isEmpty()) << "DOSBox did not end";
+        for (const pid_t pid : left) kill(pid, SIGKILL);
         FormsFixture::TearDown();
     }
 
