@@ -109,6 +109,11 @@ protected:
         }
         savedPath = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(bin));
+        // The wrappers show messages only where there is a display; the stand-in dialog
+        // programs need none.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":stand-in"));
+        setLaunchEnvironment(environment);
         ASSERT_TRUE(QDir::setCurrent(dir));
         level = dir + QStringLiteral("/MYMAP.MAP");
         QFile(level).open(QIODevice::WriteOnly);
@@ -117,6 +122,7 @@ protected:
     {
         qputenv("PATH", savedPath);
         setLaunchReporter({});
+        setLaunchEnvironment(std::nullopt);
     }
     QString port(const QString& name, const QString& where = QString())
     {
@@ -254,10 +260,28 @@ TEST_F(PortWrappers, WithoutZenityOrKDialogTheMessageGoesToXMessageInLatin1)
     for (const QByteArray& line : lines.mid(1)) EXPECT_LE(line.size(), 64) << line.toStdString();
 }
 
-TEST_F(PortWrappers, AKDialogIsUsedWhenThereIsNoZenity)
+TEST_F(PortWrappers, KDialogIsUsedWhenThereIsNoZenityAndNothingAfterIt)
 {
     const QString kdialog = dialog(QStringLiteral("kdialog"));
-    dialog(QStringLiteral("xmessage"));
+    const QString xmessage = dialog(QStringLiteral("xmessage"));
     StartProgram(GamePrograms::dosExtractor());
     EXPECT_TRUE(waitForLog(kdialog + QStringLiteral(".log")).startsWith("args [--title] [Levrado] [--error] [PELKA"));
+    // One box only, however it was closed.
+    QThread::msleep(300);
+    EXPECT_FALSE(QFile::exists(xmessage + QStringLiteral(".log")));
+}
+
+TEST_F(PortWrappers, WithoutADisplayNoDialogIsTried)
+{
+    const QString zenity = dialog(QStringLiteral("zenity"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    setLaunchEnvironment(environment);
+    const QString eduke32 = port(QStringLiteral("eduke32"));
+    StartProgram(GamePrograms::artEditor());
+    StartProgram(GamePrograms::startGame());  // started after the art editor's wrapper
+    EXPECT_EQ(portRun(eduke32).got, QStringList());
+    QThread::msleep(300);
+    EXPECT_FALSE(QFile::exists(zenity + QStringLiteral(".log")));
 }

@@ -14,21 +14,22 @@ find_port() {
     fi
 }
 
-# Shows TEXT in a dialog: the wrappers start detached, without a terminal.
+# Shows TEXT in a dialog: the wrappers start detached, without a terminal. The first
+# dialog program found is used, and only one: closing its box with Esc is no reason to
+# show the text again in another.
 show_message() {
+    printf 'Levrado: %s\n' "$1" >&2
+    [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] || return 0
     if command -v zenity >/dev/null 2>&1; then
-        zenity --error --no-markup --title=Levrado --text="$1" 2>/dev/null && return
-    fi
-    if command -v kdialog >/dev/null 2>&1; then
-        kdialog --title Levrado --error "$1" 2>/dev/null && return
-    fi
-    if command -v xmessage >/dev/null 2>&1; then
+        zenity --error --no-markup --title=Levrado --text="$1" 2>/dev/null
+    elif command -v kdialog >/dev/null 2>&1; then
+        kdialog --title Levrado --error "$1" 2>/dev/null
+    elif command -v xmessage >/dev/null 2>&1; then
         # xmessage neither wraps lines nor shows UTF-8: its standard font holds Latin-1,
         # where the German letters are.
         printf '%s\n' "$1" | iconv -f UTF-8 -t ISO-8859-1//TRANSLIT 2>/dev/null | fold -s -w 64 |
-            xmessage -title Levrado -center -buttons OK:0 -default OK -file - 2>/dev/null && return
+            xmessage -title Levrado -center -buttons OK:0 -default OK -file - 2>/dev/null
     fi
-    printf 'Levrado: %s\n' "$1" >&2
 }
 
 # Shows TEXT and ends the wrapper.
