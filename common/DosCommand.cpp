@@ -1,8 +1,10 @@
 #include "common/DosCommand.h"
 
+#include "common/ForeignNames.h"
 #include "common/LevelFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -135,14 +137,28 @@ QStringList bareFileNames(const QString& parameters, const QString& currentDir)
     return names;
 }
 
-// The first part of the relative paths that is not a DOS file name, or a null text.
-QString firstNonDosName(const QStringList& relativePaths)
+// Why DOS cannot open one of the relative paths (a part that is no DOS file name, or
+// the name of a device), or a null text.
+QString dosNameProblem(const QString& program, const QStringList& relativePaths)
 {
     for (const QString& path : relativePaths) {
         for (const QString& part : path.split(u'/')) {
-            if (!isDosFileName(part)) return part;
+            if (!isDosFileName(part)) return notDosFileNameMessage(program, part);
+            if (isReservedDeviceName(part)) return reservedDeviceNameMessage(program, part);
         }
     }
+    return {};
+}
+
+// Why DOSBox cannot mount `dir` as the one literal directory it is, or a null text. Its
+// start-up commands are read as batch lines: a line break would start a command of its
+// own, other control characters are dropped or act on the line, a quote ends the path.
+QString mountProblem(const QString& program, const QString& dir)
+{
+    if (hasControlCharacter(dir)) return notLiteralPathMessage(program, dir);
+    if (dir.contains(u'"')) return notMountableMessage(program, dir);
+    const qsizetype bytes = QFile::encodeName(dir).size();
+    if (bytes > MaxDosBoxMountBytes) return mountPathTooLongMessage(program, dir, bytes);
     return {};
 }
 
@@ -172,6 +188,13 @@ QString translatePathsUnder(const QString& parameters, const QString& dir, const
     return translate(parameters, dir, rootText, nullptr);
 }
 
+QStringList fileNamesInParameters(const QString& parameters, const QString& dir)
+{
+    QStringList names;
+    translate(parameters, dir, QStringLiteral("C:"), &names);
+    return names + bareFileNames(parameters, dir);
+}
+
 DosBoxCall dosBoxCall(const QString& program, const QString& programPath, ProgramKind kind,
                       const QString& parameters, const QString& currentDir)
 {
@@ -181,11 +204,17 @@ DosBoxCall dosBoxCall(const QString& program, const QString& programPath, Progra
     const bool needsDriveD = programInDos.isNull();
     if (needsDriveD) programInDos = QFileInfo(programPath).fileName();
 
+    for (const QString& dir : needsDriveD ? QStringList{currentDir, programDir} : QStringList{currentDir}) {
+        if (const QString problem = mountProblem(program, dir); !problem.isNull()) {
+            call.problem = problem;
+            return call;
+        }
+    }
     QStringList namesInside{programInDos};
     const QString translated = translate(parameters, currentDir, QStringLiteral("C:"), &namesInside);
     namesInside += bareFileNames(parameters, currentDir);
-    if (const QString bad = firstNonDosName(namesInside); !bad.isNull()) {
-        call.problem = notDosFileNameMessage(program, bad);
+    if (const QString problem = dosNameProblem(program, namesInside); !problem.isNull()) {
+        call.problem = problem;
         return call;
     }
     const QString tail = dosCommandTail(translated);
@@ -197,12 +226,6 @@ DosBoxCall dosBoxCall(const QString& program, const QString& programPath, Progra
         call.problem = notPassableToDosMessage(program, bad);
         return call;
     }
-    for (const QString& dir : needsDriveD ? QStringList{currentDir, programDir} : QStringList{currentDir}) {
-        if (dir.contains(u'"')) {
-            call.problem = notMountableMessage(program, dir);
-            return call;
-        }
-    }
 
     const QString drive = needsDriveD ? QStringLiteral("D:") : QStringLiteral("C:");
     const QString run = (kind == ProgramKind::DosBatch ? QStringLiteral("CALL ") : QString()) + drive + u'\\' +
@@ -212,8 +235,11 @@ DosBoxCall dosBoxCall(const QString& program, const QString& programPath, Progra
     if (needsDriveD) {
         call.arguments += {QStringLiteral("-c"), batchLine(QStringLiteral("mount d \"%1\"").arg(programDir))};
     }
+    // A program that ends with an error level has mostly just printed why: DOS's own pause
+    // keeps DOSBox open until a key is pressed. A normal end closes DOSBox at once.
     call.arguments += {QStringLiteral("-c"), QStringLiteral("c:"), QStringLiteral("-c"), batchLine(run),
-                       QStringLiteral("-c"), QStringLiteral("exit")};
+                       QStringLiteral("-c"), QStringLiteral("if errorlevel 1 pause"), QStringLiteral("-c"),
+                       QStringLiteral("exit")};
     return call;
 }
 

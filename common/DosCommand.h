@@ -2,7 +2,8 @@
 // Running a DOS program in DOSBox as the original shell ran it: the current directory is
 // drive C:, paths under it in the parameter text take their C:\ form, and the program gets
 // the parameter text as its command tail. What DOS cannot take (a file name that is not an
-// 8.3 name, a tail longer than 126 characters) is found here, before anything starts.
+// 8.3 name or names a device, a tail longer than 126 characters, a directory DOSBox would
+// not mount as the one literal path it is) is found here, before anything starts.
 #include "common/ProgramKind.h"
 
 #include <QString>
@@ -28,6 +29,11 @@ QString dosCommandTail(const QString& parameters);
 // "/l1" would look like a path.
 QString translatePathsUnder(const QString& parameters, const QString& dir, const QString& rootText);
 
+// The file names a program is handed in the parameter text: the part below `dir` of
+// every path inside `dir` ("SUB/X.MAP"), and the bare names of level files and of files
+// in `dir`.
+QStringList fileNamesInParameters(const QString& parameters, const QString& dir);
+
 // How DOSBox is to be started for a DOS program, or why it is not.
 struct DosBoxCall {
     QStringList arguments;  // DOSBox's command line
@@ -38,7 +44,8 @@ struct DosBoxCall {
 // `program`) with `parameters`, the current directory `currentDir` mounted as C:. A program
 // outside that directory is reached through drive D:. DOSBox's [autoexec] section is left
 // out, so that the user's own mounts do not stand in the way; the rest of the user's DOSBox
-// configuration applies. DOSBox ends when the program ends.
+// configuration applies. DOSBox ends when the program ends normally; after an error level
+// it waits for a key, so that the program's last words can be read.
 DosBoxCall dosBoxCall(const QString& program, const QString& programPath, ProgramKind kind,
                       const QString& parameters, const QString& currentDir);
 

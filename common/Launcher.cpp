@@ -3,6 +3,7 @@
 #include "common/DosCommand.h"
 #include "common/LevelFiles.h"
 #include "common/ProgramKind.h"
+#include "common/WineCommand.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,9 +147,9 @@ LaunchPlan planLaunch(const QString& program, const QString& parameters, const Q
     case ProgramKind::WindowsExe: {
         const QString wine = findHelper(QStringLiteral("wine"), searchPath);
         if (wine.isEmpty()) return {{}, {}, wineMissingMessage(program)};
-        // A Windows program sees the Linux file system as drive Z:.
-        const QString root = QStringLiteral("Z:") + QDir::cleanPath(currentDir).replace(u'/', u'\\');
-        return {wine, QStringList{path} + QProcess::splitCommand(translatePathsUnder(parameters, currentDir, root)), {}};
+        WineCall call = wineCall(program, path, parameters, currentDir);
+        if (!call.problem.isEmpty()) return {{}, {}, call.problem};
+        return {wine, call.arguments, {}};
     }
     case ProgramKind::NotExecutable:
         break;

@@ -4,7 +4,9 @@
 #include "GameDir.h"
 
 #include "common/DosCommand.h"
+#include "common/ForeignNames.h"
 #include "common/Launcher.h"
+#include "common/LevelFiles.h"
 #include "common/ProgramKind.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +32,13 @@ QByteArray mzFile(quint32 offset, const QByteArray& newHeader = {})
         bytes += newHeader;
     }
     return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
 }
 
 void makeExecutable(const QString& path)
@@ -177,7 +186,8 @@ protected:
     {
         return {QStringLiteral("-noautoexec"), QStringLiteral("-c"), QStringLiteral("mount c \"%1\"").arg(game.path()),
                 QStringLiteral("-c"),          QStringLiteral("c:"), QStringLiteral("-c"),
-                run,                           QStringLiteral("-c"), QStringLiteral("exit")};
+                run,                           QStringLiteral("-c"), QStringLiteral("if errorlevel 1 pause"),
+                QStringLiteral("-c"),          QStringLiteral("exit")};
     }
     GameDir game;
 };
@@ -221,7 +231,7 @@ TEST_F(DosBoxCalls, AProgramOutsideTheCurrentDirectoryIsReachedThroughDriveD)
     EXPECT_EQ(result.arguments,
               (QStringList{"-noautoexec", "-c", QStringLiteral("mount c \"%1\"").arg(game.path()), "-c",
                            QStringLiteral("mount d \"%1\"").arg(tools.path()), "-c", "c:", "-c",
-                           "D:\\BUILD.COM MYMAP.MAP", "-c", "exit"}));
+                           "D:\\BUILD.COM MYMAP.MAP", "-c", "if errorlevel 1 pause", "-c", "exit"}));
 }
 
 TEST_F(DosBoxCalls, ALevelFileThatIsNoDosNameIsReportedBeforeAnythingStarts)
@@ -295,6 +305,124 @@ TEST(DosBoxCall, ADirectoryWithAQuoteInItsNameCannotBeMounted)
     EXPECT_EQ(result.problem, notMountableMessage(QStringLiteral("build"), odd));
 }
 
+TEST(ReservedNames, AreTheDevicesOfDosWindowsAndDosBoxInAnyCaseWithAnyExtension)
+{
+    // DOSBox 0.74's own devices were found by writing to each candidate name inside it:
+    // CON, PRN, AUX, NUL, COM1, COM2, LPT1, EMMXXXX0 and MSCD001 created no file.
+    const QStringList devices = {"CON",      "con.map", "Aux.Map",     "PRN.MAP",  "NUL",       "nul.MAP",
+                                 "COM1.MAP", "com9",    "LPT1.MAP",    "lpt9.map", "CLOCK$.MAP", "clock$",
+                                 "EMMXXXX0", "emmxxxx0.map", "MSCD001.MAP", "NUL.X.MAP", "NUL .MAP", "CON..MAP"};
+    const QStringList files = {"CONS.MAP", "NULL.MAP", "COM0.MAP", "LPT0.MAP", "COM10.MAP", "COMX.MAP", "XCON.MAP",
+                               "CLOCK.MAP", "EMMXXXX1.MAP", "MSCD002.MAP", "AUXI", "MYMAP.MAP", ""};
+    for (const QString& name : devices) EXPECT_TRUE(isReservedDeviceName(name)) << str(name);
+    for (const QString& name : files) EXPECT_FALSE(isReservedDeviceName(name)) << str(name);
+}
+
+TEST(WindowsNames, RefuseWhatWindowsCannotHold)
+{
+    const QStringList good = {"MYMAP.MAP", "Mein Level.map", "Grüße.MAP", "100%.MAP", "a&b^c;d.map", "O'Neil.map",
+                              "x.y.z", "$(rm).map", ".hidden.map", "CONSOLE.MAP"};
+    const QStringList bad = {"",         "a\\b.map", "a:b.map",  "a*.map", "a?.map",    "say \"hi\".map",
+                             "a<b.map",  "a>b.map",  "a|b.map",  "tab\t.map", "nl\nx.map", "del\x7f.map",
+                             "trail.map ", "trail.map.", "NUL.MAP", "com1.map", "NUL .MAP"};
+    for (const QString& name : good) EXPECT_TRUE(isWindowsFileName(name)) << str(name);
+    for (const QString& name : bad) EXPECT_FALSE(isWindowsFileName(name)) << str(name);
+}
+
+TEST_F(DosBoxCalls, ADeviceNameIsReportedLikeANameThatIsNoDosName)
+{
+    game.write(QStringLiteral("nul.map"), "x");
+    struct Case {
+        QString program, parameters, badName;
+    };
+    const QList<Case> cases = {
+        {"build", "NUL.MAP", "NUL.MAP"},
+        {"build", "con.map", "con.map"},
+        {"build", "Aux.Map", "Aux.Map"},
+        {"build", "PRN.MAP", "PRN.MAP"},
+        {"build", "CLOCK$.MAP", "CLOCK$.MAP"},
+        {"build", "emmxxxx0.map", "emmxxxx0.map"},
+        {"duke3d.exe", "-map " + game.file("nul.map"), "nul.map"},
+        {"duke3d.exe", "-map " + game.file("LPT1.MAP"), "LPT1.MAP"},
+        {"duke3d.exe", "/q2 -map COM3.MAP", "COM3.MAP"},
+        {"commit.exe", " -map MSCD001.MAP", "MSCD001.MAP"},
+    };
+    for (const Case& c : cases) {
+        const DosBoxCall result = call(c.program, QStringLiteral("build.com"), ProgramKind::DosCom, c.parameters);
+        EXPECT_EQ(result.problem, reservedDeviceNameMessage(c.program, c.badName)) << str(c.parameters);
+        EXPECT_TRUE(result.arguments.isEmpty());
+    }
+    // Names that only look like devices still pass.
+    for (const QString& name : {QStringLiteral("NULL.MAP"), QStringLiteral("COM0.MAP"), QStringLiteral("CONS.MAP")}) {
+        EXPECT_EQ(call(QStringLiteral("build"), QStringLiteral("build.com"), ProgramKind::DosCom, name).problem, QString());
+    }
+}
+
+struct MountCase {
+    const char* what;
+    QString dir;
+    bool mountable;
+};
+
+TEST(DosBoxCall, ADirectoryDosBoxWouldNotReadAsOneLiteralPathIsReported)
+{
+    // DOSBox turns every -c into a line of its start-up batch: a line break starts a command
+    // of its own, a carriage return is dropped, a quote ends the path. 238 bytes is the
+    // longest directory DOSBox 0.74 mounts (measured: 239 aborts it); bytes count, not characters.
+    const QString at238 = QStringLiteral("/g/") + QString(235, u'a');
+    const QString umlautsAt238 = QStringLiteral("/g/ü") + QString(233, u'a');
+    ASSERT_EQ(QFile::encodeName(at238).size(), 238);
+    ASSERT_EQ(QFile::encodeName(umlautsAt238).size(), 238);
+    const QList<MountCase> cases = {
+        {"line break", QStringLiteral("/g/nl\nmount e /x\ndel e:\\keep.txt\nrem "), false},
+        {"carriage return", QStringLiteral("/g/cr\rx"), false},
+        {"tab", QStringLiteral("/g/a\tb"), false},
+        {"escape", QStringLiteral("/g/a\x1b[2Jb"), false},
+        {"delete", QStringLiteral("/g/a\x7f"), false},
+        {"238 bytes", at238, true},
+        {"239 bytes", at238 + u'a', false},
+        {"238 bytes with an umlaut", umlautsAt238, true},
+        {"239 bytes with an umlaut", umlautsAt238 + u'a', false},
+        // What reaches DOS programs today still does.
+        {"blank, umlaut and signs", QStringLiteral("/home/anna/Meine Level/Grüße 100% & ^ ; ' ( ) ! $ ~"), true},
+    };
+    for (const MountCase& c : cases) {
+        const DosBoxCall result = dosBoxCall(QStringLiteral("build"), c.dir + QStringLiteral("/BUILD.COM"),
+                                             ProgramKind::DosCom, QString(), c.dir);
+        EXPECT_EQ(result.problem.isEmpty(), c.mountable) << c.what;
+        EXPECT_EQ(result.arguments.isEmpty(), !c.mountable) << c.what;
+    }
+    const QString newline = cases[0].dir;
+    EXPECT_EQ(dosBoxCall(QStringLiteral("build"), newline + QStringLiteral("/BUILD.COM"), ProgramKind::DosCom,
+                         QString(), newline)
+                  .problem,
+              notLiteralPathMessage(QStringLiteral("build"), newline));
+    EXPECT_TRUE(notLiteralPathMessage(QStringLiteral("build"), newline).contains(QStringLiteral("/g/nl^Jmount e")));
+    EXPECT_EQ(dosBoxCall(QStringLiteral("build"), at238 + QStringLiteral("a/BUILD.COM"), ProgramKind::DosCom,
+                         QString(), at238 + u'a')
+                  .problem,
+              mountPathTooLongMessage(QStringLiteral("build"), at238 + u'a', 239));
+    // The percent signs of a mountable directory are doubled for the batch reader.
+    EXPECT_EQ(dosBoxCall(QStringLiteral("build"), QStringLiteral("/g/100% & ^/BUILD.COM"), ProgramKind::DosCom,
+                         QString(), QStringLiteral("/g/100% & ^"))
+                  .arguments.value(2),
+              QStringLiteral("mount c \"/g/100%% & ^\""));
+}
+
+TEST(DosBoxCall, TheProgramsOwnDirectoryOnDriveDIsCheckedToo)
+{
+    const QString tools = QStringLiteral("/opt/tools\nmount e /x");
+    EXPECT_EQ(dosBoxCall(QStringLiteral("build"), tools + QStringLiteral("/BUILD.COM"), ProgramKind::DosCom, QString(),
+                         QStringLiteral("/g"))
+                  .problem,
+              notLiteralPathMessage(QStringLiteral("build"), tools));
+    const QString longTools = QStringLiteral("/opt/") + QString(240, u't');
+    EXPECT_EQ(dosBoxCall(QStringLiteral("build"), longTools + QStringLiteral("/BUILD.COM"), ProgramKind::DosCom,
+                         QString(), QStringLiteral("/g"))
+                  .problem,
+              mountPathTooLongMessage(QStringLiteral("build"), longTools, 245));
+}
+
 // ---------------------------------------------------------------------------------------
 // The launch plan: which program starts, or which message is shown
 
@@ -357,6 +485,71 @@ TEST_F(LaunchPlans, AWindowsProgramStartsThroughWineWithPathsOnDriveZ)
     EXPECT_EQ(result.message, QString());
     EXPECT_EQ(result.program, wine);
     EXPECT_EQ(result.arguments, (QStringList{game.file(QStringLiteral("setup.exe")), QStringLiteral("-map"),
+                                             QStringLiteral("Z:") + QString(level).replace(u'/', u'\\')}));
+}
+
+TEST_F(LaunchPlans, AWindowsProgramIsNotStartedInADirectoryWineCannotUse)
+{
+    onPath(QStringLiteral("wine"));
+    struct Case {
+        QString name, characters;
+    };
+    const QList<Case> cases = {{"say \"hi\"", "\""}, {"star*", "*"}, {"what?", "?"}, {"a<b>", "<>"},
+                               {"a|b", "|"},         {"nl\nx", "\n"}, {"q?*|", "?*|"}};
+    for (const Case& c : cases) {
+        const QString dir = game.file(c.name);
+        ASSERT_TRUE(QDir().mkpath(dir));
+        writeFile(dir + QStringLiteral("/setup.exe"), mzFile(0x40, QByteArrayLiteral("PE\0\0")));
+        const LaunchPlan result = planLaunch(QStringLiteral("setup.exe"), QString(), dir, bin());
+        EXPECT_EQ(result.message, unusableWineDirectoryMessage(QStringLiteral("setup.exe"), dir, c.characters))
+            << str(c.name);
+        EXPECT_TRUE(result.program.isEmpty());
+    }
+}
+
+TEST_F(LaunchPlans, ALevelNameWindowsCannotHoldIsReportedForAWindowsProgram)
+{
+    game.write(QStringLiteral("setup.exe"), mzFile(0x40, QByteArrayLiteral("PE\0\0")));
+    onPath(QStringLiteral("wine"));
+    for (const QString& name : {QStringLiteral("a\\b.map"), QStringLiteral("a:b.map"), QStringLiteral("trail.map "),
+                                QStringLiteral("trail.map."), QStringLiteral("NUL.MAP"), QStringLiteral("com1.map"),
+                                QStringLiteral("Aux.Map")}) {
+        game.write(name, "x");
+        const QString quotedPath = quoteArgument(game.file(name));
+        for (const QString& parameters : {QStringLiteral("-map ") + quotedPath, quoteArgument(name)}) {
+            EXPECT_EQ(plan(QStringLiteral("setup.exe"), parameters, bin()).message,
+                      notWindowsFileNameMessage(QStringLiteral("setup.exe"), name))
+                << str(parameters);
+        }
+    }
+}
+
+TEST_F(LaunchPlans, AControlCharacterInTheParametersIsReportedForAWindowsProgram)
+{
+    game.write(QStringLiteral("setup.exe"), mzFile(0x40, QByteArrayLiteral("PE\0\0")));
+    onPath(QStringLiteral("wine"));
+    for (const QString& name : {QStringLiteral("tab\tx.map"), QStringLiteral("nl\nx.map"), QStringLiteral("esc\x1b.map")}) {
+        game.write(name, "x");
+        EXPECT_EQ(plan(QStringLiteral("setup.exe"), QStringLiteral("-map ") + game.file(name), bin()).message,
+                  controlCharacterForWindowsMessage(QStringLiteral("setup.exe")))
+            << str(name);
+    }
+}
+
+TEST_F(LaunchPlans, WhatReachesAWindowsProgramTodayStillDoes)
+{
+    const QString wine = onPath(QStringLiteral("wine"));
+    const QString dir = game.file(QStringLiteral("Meine Level/Grüße 100% & ^ ; 'x'"));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    writeFile(dir + QStringLiteral("/setup.exe"), mzFile(0x40, QByteArrayLiteral("PE\0\0")));
+    writeFile(dir + QStringLiteral("/Mein Level & 100%.map"), "x");
+    const QString level = dir + QStringLiteral("/Mein Level & 100%.map");
+    const LaunchPlan result =
+        planLaunch(QStringLiteral("setup.exe"), QStringLiteral("/q2 -map ") + quoteArgument(level), dir, bin());
+    EXPECT_EQ(result.message, QString());
+    EXPECT_EQ(result.program, wine);
+    EXPECT_EQ(result.arguments, (QStringList{dir + QStringLiteral("/setup.exe"), QStringLiteral("/q2"),
+                                             QStringLiteral("-map"),
                                              QStringLiteral("Z:") + QString(level).replace(u'/', u'\\')}));
 }
 
