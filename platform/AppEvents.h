@@ -19,7 +19,6 @@ public:
 
     // The top-level window that was active before the latest activation.
     QWidget* previousActiveWindow() const { return m_previous; }
-    QWidget* currentActiveWindow() const { return m_current; }
     void forgetActivations();
 
     void setMenuShortcuts(const QList<QKeySequence>& shortcuts) { m_shortcuts = shortcuts; }

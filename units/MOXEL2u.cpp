@@ -2,6 +2,7 @@
 
 #include "common/FileInfoText.h"
 #include "common/LevelFiles.h"
+#include "common/NameBytes.h"
 #include "platform/AppEvents.h"
 #include "platform/Dialogs.h"
 #include "platform/FileListBox.h"
@@ -29,8 +30,8 @@
 #include <QTreeWidget>
 
 QString ProgramDir;
-QString LevelPath;
-QString LevelName;
+QByteArray LevelPath;
+QByteArray LevelName;
 TMOXELForm* MOXELForm = nullptr;
 
 QString programDirectory()
@@ -54,7 +55,13 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, QRect geometry)
     return button;
 }
 
-QString quotedLevelCaption(const QString& tail) { return u'"' + LevelName + u'"' + tail; }
+// The level's name in a caption: an ampersand in it is shown as it is, not as an accelerator.
+QString quotedLevelCaption(const QString& tail)
+{
+    QString name = shownName(LevelName);
+    name.replace(u'&', QStringLiteral("&&"));
+    return u'"' + name + u'"' + tail;
+}
 
 }  // namespace
 
@@ -85,7 +92,7 @@ void TMOXELForm::createControls()
     FileListBox1 = new TFileListBox(Client);
     FileListBox1->setGeometry(6, 4, 155, 397);
     FileListBox1->setMask(QStringLiteral("*.map"));
-    FileListBox1->setDirectoryWithoutReading(QDir::currentPath());
+    FileListBox1->setDirectoryWithoutReading(currentDirectoryBytes());
     setBaseColor(FileListBox1, toolkitColor(tc::Black));
     setTextColor(FileListBox1, toolkitColor(tc::Lime));
     FileListBox1->setFont(sansFont(11, true));
@@ -258,7 +265,7 @@ void TMOXELForm::Button5Click() { close(); }
 
 void TMOXELForm::MultiClick()
 {
-    MultiPlay->Lvlabel->setText(LevelName);
+    MultiPlay->showLevel(LevelName, LevelPath);
     MultiPlay->show();
 }
 
