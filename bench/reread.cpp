@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     if (argc < 2) return 2;
     TFileListBox list;
     list.setMask(QStringLiteral("*.map"));
-    list.setDirectoryWithoutReading(QString::fromLocal8Bit(argv[1]));
+    list.setDirectoryWithoutReading(QByteArray(argv[1]));
     std::vector<double> times;
     for (int i = 0; i < 15; ++i) {
         QElapsedTimer timer;

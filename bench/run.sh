@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs and prints Levrado's figures beside their yardsticks:
 # start-up time to the painted main window and peak memory against a bare Qt window, and
-# re-reading a level directory of 10,000 files against `find | sort -f`.
+# re-reading a level directory of 10,000 files against `find | sort -f`; and, on a real
+# display (Xvfb with openbox), the time from the main window's activation to its painted
+# list for 50,000 files against `find | LC_ALL=C sort -f`.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLEVRADO_TESTS=OFF -DLEVRADO_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target bench_startup_levrado bench_startup_bare bench_reread >/dev/null
+cmake --build "$build" -j "$(nproc)" --target bench_startup_levrado bench_startup_bare bench_reread bench_activation >/dev/null
 export QT_QPA_PLATFORM=offscreen
 runs=15
 
@@ -35,7 +37,30 @@ find_ms=$(for _ in $(seq $runs); do
 done | median)
 rm -rf "$dir"
 
+# 50,000 files, three in four listed, on a real display: the main window's activation to
+# its painted list. Wall and CPU time, each against the same of `find | LC_ALL=C sort -f`.
+big="$(mktemp -d)"
+(cd "$big" && seq -w 1 50000 | awk '{ r = $1 % 4;
+  if (r == 0) print "level" $1 ".map"; else if (r == 1) print "LEVEL" $1 ".MAP";
+  else if (r == 2) print "other" $1 ".txt"; else print "Mixed" $1 ".Map" }' | xargs touch)
+Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$big.display" 2>/dev/null & xvfb=$!
+for _ in $(seq 100); do [ -s "$big.display" ] && break; sleep 0.1; done
+display="$(cat "$big.display")"; rm -f "$big.display"
+DISPLAY=":$display" openbox >/dev/null 2>&1 & wm=$!
+sleep 1
+read -r act_ms act_cpu act_listed < <(DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$build/bench/bench_activation" "$big" $runs)
+kill "$wm" "$xvfb"
+read -r findbig_ms findbig_cpu < <(for _ in $(seq $runs); do
+  s=$(date +%s%N)
+  c=$( { TIMEFORMAT='%3U %3S'; time sh -c "find '$big' -maxdepth 1 -type f -iname '*.map' -printf '%f\n' | LC_ALL=C sort -f > /dev/null"; } 2>&1 )
+  e=$(date +%s%N)
+  echo "$(echo "scale=2; ($e - $s) / 1000000" | bc) $(echo "$c" | awk '{print ($1 + $2) * 1000}')"
+done | sort -n | awk '{w[NR]=$1; c[NR]=$2} END {m=int((NR+1)/2); print w[m], c[m]}')
+rm -rf "$big"
+
 printf '%-44s %12s %12s %8s\n' "measure (median of $runs)" "Levrado" "yardstick" "ratio"
 printf '%-44s %12s %12s %8s\n' "start-up to painted window, ms" "$lev_ms" "$bare_ms" "$(echo "scale=2; $lev_ms / $bare_ms" | bc)"
 printf '%-44s %12s %12s %8s\n' "peak memory at that point, KiB" "$lev_kib" "$bare_kib" "$(echo "scale=2; $lev_kib / $bare_kib" | bc)"
 printf '%-44s %12s %12s %8s\n' "re-read 10,000 files ($listed listed), ms" "$reread_ms" "$find_ms" "$(echo "scale=2; $reread_ms / $find_ms" | bc)"
+printf '%-44s %12s %12s %8s\n' "activation to painted list, 50,000 files ($act_listed listed), wall ms" "$act_ms" "$findbig_ms" "$(echo "scale=2; $act_ms / $findbig_ms" | bc)"
+printf '%-44s %12s %12s %8s\n' "the same, CPU ms" "$act_cpu" "$findbig_cpu" "$(echo "scale=2; $act_cpu / $findbig_cpu" | bc)"

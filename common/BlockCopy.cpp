@@ -2,6 +2,7 @@
 
 #include "common/FileOps.h"
 #include "common/Floppy.h"
+#include "common/NameBytes.h"
 #include "common/IoError.h"
 
 #include <QFile>
@@ -156,12 +157,29 @@ void BlockCopy(CopySource source, const QString& destination, QStringView tail, 
     copyStarted(std::move(source), local, destination, report);
 }
 
-void BlockCopy(CopySource source, const QByteArray& destination, const QString& shownDestination, QStringView tail,
-               const CopyReport& report)
+CopyDestination localDestination(const QByteArray& path)
+{
+    return {QFile::decodeName(path), [path] { return path; }};
+}
+
+CopyDestination floppyDestination(const QByteArray& name)
+{
+    return {FloppyDrive.toString() + shownName(name), [name] { return QFile::encodeName(floppyRoot()) + name; }};
+}
+
+void BlockCopy(CopySource source, const CopyDestination& destination, QStringView tail, const CopyReport& report)
 {
     const qint64 size = source.size();
     if (report.started) report.started(copyStatusText(source.path(), size, tail));
-    copyStarted(std::move(source), destination, shownDestination, report);
+    QByteArray local;
+    try {
+        local = destination.local();
+    } catch (...) {
+        source.close();
+        if (report.ended) report.ended();
+        throw;
+    }
+    copyStarted(std::move(source), local, destination.shown, report);
 }
 
 namespace {

@@ -78,7 +78,17 @@ private:
 void BlockCopy(const QString& source, const QString& destination, QStringView tail, const CopyReport& report);
 // The same, going on from an opened source.
 void BlockCopy(CopySource source, const QString& destination, QStringView tail, const CopyReport& report);
-// The same onto a local path given as the file system's bytes (no drive letter is read in
-// it); `shownDestination` is what `report.ontoItself` is told.
-void BlockCopy(CopySource source, const QByteArray& destination, const QString& shownDestination, QStringView tail,
-               const CopyReport& report);
+
+// A destination given as the file system's bytes: how it is shown, and its local path,
+// which is looked up once the copy has started (a floppy that is not ready fails then).
+struct CopyDestination {
+    QString shown;
+    std::function<QByteArray()> local;
+};
+// A local path; no drive letter or backslash is read in it.
+CopyDestination localDestination(const QByteArray& path);
+// The file named `name` on the floppy "A:": the name is one file name in the floppy's
+// top directory whatever characters it holds (a backslash is a character like any other).
+CopyDestination floppyDestination(const QByteArray& name);
+// The same copy onto such a destination; `report.ontoItself` is told its shown text.
+void BlockCopy(CopySource source, const CopyDestination& destination, QStringView tail, const CopyReport& report);

@@ -27,15 +27,15 @@ QString fileDateText(const QDateTime& lastWrite, const QLocale& locale)
 
 #include <cerrno>
 
-FileFacts readFileFacts(const QString& path)
+FileFacts readFileFacts(const QByteArray& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) throwIoErrorFromErrno(errno, path);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) throwIoErrorAt(errno, path);
     struct stat info {};
     const int statResult = ::fstat(fd, &info);
     const int statErrno = errno;
     ::close(fd);
-    if (statResult != 0) throwIoErrorFromErrno(statErrno, path);
+    if (statResult != 0) throwIoErrorAt(statErrno, path);
     FileFacts facts;
     facts.size = info.st_size;
     facts.lastWrite = QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec);

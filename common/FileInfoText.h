@@ -1,5 +1,6 @@
 #pragma once
 // The texts of the main window's file information box.
+#include <QByteArray>
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -17,4 +18,4 @@ struct FileFacts {
     qint64 size = 0;
     QDateTime lastWrite;
 };
-FileFacts readFileFacts(const QString& path);
+FileFacts readFileFacts(const QByteArray& path);

@@ -41,8 +41,6 @@ public:
     QByteArray readLine();
     void rewind() { m_next = 0; }
 
-    const QList<QByteArray>& lines() const { return m_lines; }
-
 private:
     QList<QByteArray> m_lines;
     qsizetype m_next = 0;

@@ -2,6 +2,7 @@
 
 #include "common/Launcher.h"
 #include "common/LevelFiles.h"
+#include "common/NameBytes.h"
 
 namespace GamePrograms {
 
@@ -10,23 +11,23 @@ namespace {
 QString existingName(const QString& name) { return resolveNameIgnoringCase(QString(), name); }
 }  // namespace
 
-QString levelFileArgument(const QString& levelName)
+QString levelFileArgument(const QByteArray& levelName, const QByteArray& pickedPath)
 {
-    return quoteArgument(existingName(levelName + QStringLiteral(".MAP")));
+    return quoteArgument(argumentText(levelFileName(levelName, pickedPath)));
 }
 
-ProgramCall editLevel(const QString& levelName)
+ProgramCall editLevel(const QByteArray& levelName, const QByteArray& pickedPath)
 {
     if (levelName.isEmpty()) return {QStringLiteral("build.exe"), QString()};
-    return {QStringLiteral("build"), levelFileArgument(levelName)};
+    return {QStringLiteral("build"), levelFileArgument(levelName, pickedPath)};
 }
 
 ProgramCall newLevel() { return {QStringLiteral("build"), QString()}; }
 
-ProgramCall playLevel(const QString& levelPath)
+ProgramCall playLevel(const QByteArray& levelPath)
 {
     if (levelPath.isEmpty()) return startGame();
-    return {QStringLiteral("duke3d.exe"), QStringLiteral("-map ") + quoteArgument(levelPath)};
+    return {QStringLiteral("duke3d.exe"), QStringLiteral("-map ") + quoteArgument(argumentText(levelPath))};
 }
 
 ProgramCall startGame() { return {QStringLiteral("duke3d.exe"), QString()}; }
@@ -40,9 +41,9 @@ QString virtualTestOptions(bool monsters, const QString& playerCountText, bool s
     return options;
 }
 
-ProgramCall virtualMultiplayerTest(const QString& options, const QString& levelName)
+ProgramCall virtualMultiplayerTest(const QString& options, const QByteArray& levelName, const QByteArray& pickedPath)
 {
-    return {QStringLiteral("duke3d.exe"), options + QStringLiteral(" -map ") + levelFileArgument(levelName)};
+    return {QStringLiteral("duke3d.exe"), options + QStringLiteral(" -map ") + levelFileArgument(levelName, pickedPath)};
 }
 
 ProgramCall playShippedLevel(const QString& level, const QString& episode)
@@ -56,9 +57,9 @@ ProgramCall extractShipped(const QString& fileNameOrPattern)
                                             quoteArgument(fileNameOrPattern)};
 }
 
-ProgramCall networkMultiplayerTest(const QString& levelName)
+ProgramCall networkMultiplayerTest(const QByteArray& levelName, const QByteArray& pickedPath)
 {
-    return {QStringLiteral("commit.exe"), QStringLiteral(" -map ") + levelFileArgument(levelName)};
+    return {QStringLiteral("commit.exe"), QStringLiteral(" -map ") + levelFileArgument(levelName, pickedPath)};
 }
 
 ProgramCall gameSetup() { return {QStringLiteral("setup.exe"), QString()}; }

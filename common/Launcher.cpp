@@ -1,7 +1,9 @@
 #include "common/Launcher.h"
 
 #include "common/DosCommand.h"
+#include "common/IoError.h"
 #include "common/LevelFiles.h"
+#include "common/NameBytes.h"
 #include "common/ProgramKind.h"
 #include "common/WineCommand.h"
 
@@ -10,6 +12,16 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -28,38 +40,48 @@ const QStringList kCompletions = {QStringLiteral(".com"), QStringLiteral(".exe")
 
 bool hasExtension(const QString& name) { return QFileInfo(name).suffix().size() > 0; }
 
+// Paths in the launcher are parameter texts (see argumentText): the file system's bytes
+// without loss, so a directory whose name is not UTF-8 is still found.
 bool isRegularFile(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.exists() && info.isFile();
+    struct stat info {};
+    return ::stat(argumentBytes(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The current directory, matched without regard to case, completed with the extensions.
-QString findInCurrentDir(const QString& program, const QString& dir)
+QByteArray absolute(const QByteArray& path)
+{
+    return path.startsWith('/') ? path : joinPath(currentDirectoryBytes(), path);
+}
+
+QStringList withCompletions(const QString& program)
 {
     QStringList candidates{program};
     if (!hasExtension(program)) {
         for (const QString& ext : kCompletions) candidates.append(program + ext);
     }
-    for (const QString& candidate : candidates) {
-        const QString resolved = resolveNameIgnoringCase(dir, candidate);
-        const QString path = joinPath(dir, resolved);
-        if (isRegularFile(path)) return QFileInfo(path).absoluteFilePath();
+    return candidates;
+}
+
+// The current directory, matched without regard to case, completed with the extensions.
+QString findInCurrentDir(const QString& program, const QString& dir)
+{
+    const QByteArray dirBytes = argumentBytes(dir);
+    for (const QString& candidate : withCompletions(program)) {
+        const QByteArray resolved = resolveNameIgnoringCase(dirBytes, argumentBytes(candidate));
+        const QByteArray path = joinPath(dirBytes.isEmpty() ? QByteArrayLiteral(".") : dirBytes, resolved);
+        struct stat info {};
+        if (::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode)) return argumentText(absolute(path));
     }
     return {};
 }
 
 QString findOnPath(const QString& program, const QString& searchPath)
 {
-    QStringList candidates{program};
-    if (!hasExtension(program)) {
-        for (const QString& ext : kCompletions) candidates.append(program + ext);
-    }
-    for (const QString& dir : searchPath.split(u':', Qt::SkipEmptyParts)) {
-        for (const QString& candidate : candidates) {
-            const QString path = joinPath(dir, candidate);
-            if (isRegularFile(path) && QFileInfo(path).isExecutable()) return QFileInfo(path).absoluteFilePath();
-        }
+    const QStringList dirs = searchPath.split(u':', Qt::SkipEmptyParts);
+    if (dirs.isEmpty()) return {};
+    for (const QString& candidate : withCompletions(program)) {
+        const QString found = QStandardPaths::findExecutable(candidate, dirs);
+        if (!found.isEmpty()) return found;
     }
     return {};
 }
@@ -85,7 +107,7 @@ QString findProgram(const QString& program, const QString& currentDir, const QSt
 {
     if (program.isEmpty()) return {};
     if (program.contains(u'/')) {
-        const QString path = QDir(currentDir).absoluteFilePath(program);
+        const QString path = program.startsWith(u'/') ? program : joinPath(currentDir, program);
         return isRegularFile(path) ? path : QString();
     }
     const QString local = findInCurrentDir(program, currentDir);
@@ -157,18 +179,81 @@ LaunchPlan planLaunch(const QString& program, const QString& parameters, const Q
     return {{}, {}, programNotStartedMessage(program)};
 }
 
+namespace {
+
+QList<QByteArray> environmentEntries()
+{
+    QList<QByteArray> entries;
+    if (launchEnvironment()) {
+        for (const QString& entry : launchEnvironment()->toStringList()) entries.append(entry.toLocal8Bit());
+    } else {
+        for (char** entry = environ; *entry; ++entry) entries.append(QByteArray(*entry));
+    }
+    return entries;
+}
+
+std::vector<char*> pointersTo(QList<QByteArray>& strings)
+{
+    std::vector<char*> pointers;
+    pointers.reserve(static_cast<std::size_t>(strings.size()) + 1);
+    for (QByteArray& string : strings) pointers.push_back(string.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Starts `program` with `arguments` in the directory `dir`, all as the file system's bytes,
+// in a session of its own; nothing waits for it but a thread that collects its exit
+// status. Returns 0 or the errno value of the failure.
+int spawnDetached(const QByteArray& program, const QList<QByteArray>& arguments, const QByteArray& dir)
+{
+    QList<QByteArray> argv{program};
+    argv += arguments;
+    QList<QByteArray> envp = environmentEntries();
+    std::vector<char*> argvPointers = pointersTo(argv);
+    std::vector<char*> envpPointers = pointersTo(envp);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.constData());
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    const int result = ::posix_spawn(&pid, program.constData(), &actions, &attributes, argvPointers.data(),
+                                     envpPointers.data());
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (result == 0) {
+        std::thread([pid] {
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    }
+    return result;
+}
+
+}  // namespace
+
 void StartProgram(const QString& program, const QString& parameters)
 {
-    const QString currentDir = QDir::currentPath();
-    const LaunchPlan plan = planLaunch(program, parameters, currentDir, qEnvironmentVariable("PATH"));
+    const QByteArray dir = currentDirectoryBytes();
+    if (dir.isEmpty()) throwIoErrorFromErrno(errno);
+    const LaunchPlan plan = planLaunch(program, parameters, argumentText(dir), qEnvironmentVariable("PATH"));
     if (!plan.message.isEmpty()) {
         report(plan.message);
         return;
     }
-    QProcess process;
-    process.setProgram(plan.program);
-    process.setArguments(plan.arguments);
-    process.setWorkingDirectory(currentDir);
-    if (launchEnvironment()) process.setProcessEnvironment(*launchEnvironment());
-    if (!process.startDetached()) report(programNotStartedMessage(program));
+    QList<QByteArray> arguments;
+    for (const QString& argument : plan.arguments) arguments.append(argumentBytes(argument));
+    const int failure = spawnDetached(argumentBytes(plan.program), arguments, dir);
+    if (failure == EMFILE || failure == ENFILE) throw EInOutError(IoCode::TooManyOpenFiles);
+    if (failure != 0) report(programNotStartedMessage(program));
 }

@@ -14,13 +14,11 @@
 
 namespace {
 
-QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
-
-QString directoryOf(const QString& path)
+QByteArray directoryOf(const QByteArray& path)
 {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash < 0) return QString();
-    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) return QByteArray();
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
 bool sameFile(const QByteArray& a, const QByteArray& b)
@@ -59,30 +57,29 @@ QString renameTarget(const QString& answer)
     return answer + QStringLiteral(".MAP");
 }
 
-int deleteLevelFile(const QString& path)
+int deleteLevelFile(const QByteArray& path)
 {
     if (path.isEmpty()) return ENOENT;
-    const QByteArray native = encoded(path);
+    const QByteArray& native = path;
     struct stat info {};
     if (::lstat(native.constData(), &info) != 0) return errno;
     if (S_ISREG(info.st_mode) && FileOps::isMarkedReadOnly(native, info)) return EACCES;
     return ::unlink(native.constData()) == 0 ? 0 : errno;
 }
 
-int renameWithoutReplacing(const QString& from, const QString& to)
+int renameWithoutReplacing(const QByteArray& from, const QByteArray& to)
 {
     if (from.isEmpty() || to.isEmpty()) return ENOENT;
-    const QByteArray source = encoded(from);
-    const QByteArray target = encoded(to);
+    const QByteArray& source = from;
+    const QByteArray& target = to;
     struct stat info {};
     if (::lstat(source.constData(), &info) != 0) return errno;
     if (from == to) return 0;
     // The game's file system ignores letter case: another file whose name differs only in
     // case counts as existing. The source itself, spelled otherwise, may change its case.
-    const QString dir = directoryOf(to);
-    const QString existing = joinPath(dir.isEmpty() ? QStringLiteral(".") : dir,
-                                      resolveNameIgnoringCase(dir, fileNameOf(to)));
-    const QByteArray existingNative = encoded(existing);
+    const QByteArray dir = directoryOf(to);
+    const QByteArray existingNative = joinPath(dir.isEmpty() ? QByteArrayLiteral(".") : dir,
+                                               resolveNameIgnoringCase(dir, fileNameOf(to)));
     if (::lstat(existingNative.constData(), &info) == 0) {
         if (!sameFile(existingNative, source)) return EEXIST;
         if (::lstat(target.constData(), &info) == 0) return 0;  // the same file under both names

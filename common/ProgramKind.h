@@ -13,7 +13,6 @@ enum class ProgramKind {
 };
 
 // Looks at the file's first bytes, its name's extension and its execute permission.
+// `path` is a parameter text (see argumentText). Raises the standard I/O error when too
+// many files are open to look.
 ProgramKind classifyProgram(const QString& path);
-
-// Whether programs of this kind run in DOSBox.
-bool isDosKind(ProgramKind kind);

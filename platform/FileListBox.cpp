@@ -15,6 +15,9 @@
 
 namespace {
 
+// Where an entry keeps its name's bytes.
+constexpr int kNameBytesRole = Qt::UserRole;
+
 // Gives every entry the same fixed height.
 class FixedHeightDelegate : public QStyledItemDelegate {
 public:
@@ -41,7 +44,7 @@ void TFileListBox::setItemHeight(int height)
     setItemDelegate(new FixedHeightDelegate(height, this));
 }
 
-void TFileListBox::setDirectory(const QString& directory)
+void TFileListBox::setDirectory(const QByteArray& directory)
 {
     m_directory = directory;
     Update();
@@ -49,11 +52,14 @@ void TFileListBox::setDirectory(const QString& directory)
 
 void TFileListBox::Update()
 {
-    if (::chdir(QFile::encodeName(m_directory).constData()) != 0) throwDirectoryErrorFromErrno(errno, m_directory);
-    const QStringList names = listMatchingFiles(m_directory, m_mask);
+    if (::chdir(m_directory.constData()) != 0) throwDirectoryErrorFromErrno(errno, QFile::decodeName(m_directory));
+    const QList<ListedName> names = listMatchingNames(m_directory, m_mask);
     const QSignalBlocker blocker(this);
     clear();
-    addItems(names);
+    for (const ListedName& name : names) {
+        auto* item = new QListWidgetItem(name.shown, this);
+        item->setData(kNameBytesRole, name.bytes);
+    }
     setCurrentRow(-1);
     clearSelection();
 }
@@ -71,14 +77,14 @@ void TFileListBox::keyPressEvent(QKeyEvent* event)
     QListWidget::keyPressEvent(event);
 }
 
-QString TFileListBox::selectedName() const
+QByteArray TFileListBox::selectedName() const
 {
     const QList<QListWidgetItem*> items = selectedItems();
-    return items.isEmpty() ? QString() : items.constFirst()->text();
+    return items.isEmpty() ? QByteArray() : items.constFirst()->data(kNameBytesRole).toByteArray();
 }
 
-QString TFileListBox::FileName() const
+QByteArray TFileListBox::FileName() const
 {
-    const QString name = selectedName();
-    return name.isEmpty() ? QString() : joinPath(m_directory, name);
+    const QByteArray name = selectedName();
+    return name.isEmpty() ? QByteArray() : joinPath(m_directory, name);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The file list box: the plain files of one directory that match a mask, sorted. Reading
 // the list makes its directory the process's current directory, so that programs started
-// with relative names find the listed files.
+// with relative names find the listed files. The directory and every name are carried as
+// the file system's bytes and shown as well as they can be, so that a name that is not
+// valid UTF-8 still reaches its own file.
+#include <QByteArray>
 #include <QListWidget>
 #include <QString>
 
@@ -10,10 +13,9 @@ class TFileListBox : public QListWidget {
 public:
     explicit TFileListBox(QWidget* parent = nullptr);
 
-    QString directory() const { return m_directory; }
     // Sets the directory and reads the list again (raises the standard I/O error).
-    void setDirectory(const QString& directory);
-    void setDirectoryWithoutReading(const QString& directory) { m_directory = directory; }
+    void setDirectory(const QByteArray& directory);
+    void setDirectoryWithoutReading(const QByteArray& directory) { m_directory = directory; }
     QString mask() const { return m_mask; }
     // The height of every entry in pixels.
     void setItemHeight(int height);
@@ -25,13 +27,13 @@ public:
     void Update();
 
     // The selected entry's name, and its full path; empty when none is selected.
-    QString selectedName() const;
-    QString FileName() const;
+    QByteArray selectedName() const;
+    QByteArray FileName() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QString m_directory;
+    QByteArray m_directory;
     QString m_mask = QStringLiteral("*.*");
 };

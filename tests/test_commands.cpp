@@ -47,18 +47,18 @@ TEST(GamePrograms, EachCallNamesItsProgramAndParameterText)
         ProgramCall call;
         ProgramCall expected;
     } cases[] = {
-        {"edit, file spelled otherwise", editLevel(QStringLiteral("MYMAP")), {"build", "mymap.map"}},
-        {"edit, no such file", editLevel(QStringLiteral("NEWMAP")), {"build", "NEWMAP.MAP"}},
-        {"edit, name with a blank", editLevel(QStringLiteral("my map")), {"build", "\"My Map.MAP\""}},
-        {"edit, no level", editLevel(QString()), {"build.exe", ""}},
+        {"edit, file spelled otherwise", editLevel(QByteArrayLiteral("MYMAP")), {"build", "mymap.map"}},
+        {"edit, no such file", editLevel(QByteArrayLiteral("NEWMAP")), {"build", "NEWMAP.MAP"}},
+        {"edit, name with a blank", editLevel(QByteArrayLiteral("my map")), {"build", "\"My Map.MAP\""}},
+        {"edit, no level", editLevel(QByteArray()), {"build.exe", ""}},
         {"new level", newLevel(), {"build", ""}},
-        {"play", playLevel(QStringLiteral("/games/duke/MYMAP.MAP")), {"duke3d.exe", "-map /games/duke/MYMAP.MAP"}},
-        {"play, path with a blank", playLevel(QStringLiteral("/my games/x.map")), {"duke3d.exe", "-map \"/my games/x.map\""}},
-        {"play, no level", playLevel(QString()), {"duke3d.exe", ""}},
+        {"play", playLevel(QByteArrayLiteral("/games/duke/MYMAP.MAP")), {"duke3d.exe", "-map /games/duke/MYMAP.MAP"}},
+        {"play, path with a blank", playLevel(QByteArrayLiteral("/my games/x.map")), {"duke3d.exe", "-map \"/my games/x.map\""}},
+        {"play, no level", playLevel(QByteArray()), {"duke3d.exe", ""}},
         {"game", startGame(), {"duke3d.exe", ""}},
-        {"virtual test", virtualMultiplayerTest(QStringLiteral("/q3 /a /m"), QStringLiteral("MyMap")),
+        {"virtual test", virtualMultiplayerTest(QStringLiteral("/q3 /a /m"), QByteArrayLiteral("MyMap")),
          {"duke3d.exe", "/q3 /a /m -map mymap.map"}},
-        {"network test", networkMultiplayerTest(QStringLiteral("other")), {"commit.exe", " -map other.MAP"}},
+        {"network test", networkMultiplayerTest(QByteArrayLiteral("other")), {"commit.exe", " -map other.MAP"}},
         {"shipped level", playShippedLevel(QStringLiteral("11"), QStringLiteral("4")), {"duke3d", "/l11 /v4"}},
         {"extract, archive spelled otherwise", extractShipped(QStringLiteral("E3L10.MAP")),
          {"kextract", "DUKE3D.GRP E3L10.MAP"}},
@@ -85,7 +85,7 @@ TEST(GamePrograms, ALevelWithABlankReachesTheEditorAsOneArgument)
     GameDir game;
     game.write(QStringLiteral("My Map.map"));
     const QString standIn = game.installStandIn(QStringLiteral("build.exe"));
-    StartProgram(GamePrograms::editLevel(QStringLiteral("My Map")));
+    StartProgram(GamePrograms::editLevel(QByteArrayLiteral("My Map")));
     const QList<Launch> launches = GameDir::launches(standIn);
     ASSERT_EQ(launches.size(), 1);
     EXPECT_EQ(launches[0].args, QStringList{QStringLiteral("My Map.map")});

@@ -52,17 +52,17 @@ TEST(LevelFileOperations, RenameNeverReplacesAnotherFile)
         {"", "c.map", ENOENT},
     };
     for (const auto& c : refused) {
-        EXPECT_EQ(renameWithoutReplacing(QString::fromLatin1(c.from), QString::fromLatin1(c.to)), c.result)
+        EXPECT_EQ(renameWithoutReplacing(QByteArray(c.from), QByteArray(c.to)), c.result)
             << c.from << " -> " << c.to;
     }
     EXPECT_EQ(filesIn(game), (QStringList{QStringLiteral("a.map"), QStringLiteral("B.MAP")}));
     EXPECT_EQ(game.read(QStringLiteral("a.map")), "A");
     EXPECT_EQ(game.read(QStringLiteral("B.MAP")), "B");
 
-    EXPECT_EQ(renameWithoutReplacing(QStringLiteral("a.map"), QStringLiteral("a.map")), 0);  // its own name
+    EXPECT_EQ(renameWithoutReplacing(QByteArrayLiteral("a.map"), QByteArrayLiteral("a.map")), 0);  // its own name
     EXPECT_EQ(game.read(QStringLiteral("a.map")), "A");
-    EXPECT_EQ(renameWithoutReplacing(QStringLiteral("a.map"), QStringLiteral("A.MAP")), 0);  // new spelling
-    EXPECT_EQ(renameWithoutReplacing(QStringLiteral("A.MAP"), QStringLiteral("c.map")), 0);
+    EXPECT_EQ(renameWithoutReplacing(QByteArrayLiteral("a.map"), QByteArrayLiteral("A.MAP")), 0);  // new spelling
+    EXPECT_EQ(renameWithoutReplacing(QByteArrayLiteral("A.MAP"), QByteArrayLiteral("c.map")), 0);
     EXPECT_EQ(filesIn(game), (QStringList{QStringLiteral("B.MAP"), QStringLiteral("c.map")}));
     EXPECT_EQ(game.read(QStringLiteral("c.map")), "A");
 }
@@ -73,11 +73,11 @@ TEST(LevelFileOperations, DeleteRefusesReadOnlyAndMissingFiles)
     game.write(QStringLiteral("a.map"));
     game.write(QStringLiteral("locked.map"));
     game.makeReadOnly(QStringLiteral("locked.map"));
-    EXPECT_EQ(deleteLevelFile(QString()), ENOENT);
-    EXPECT_EQ(deleteLevelFile(game.file(QStringLiteral("gone.map"))), ENOENT);
-    EXPECT_EQ(deleteLevelFile(game.file(QStringLiteral("locked.map"))), EACCES);
+    EXPECT_EQ(deleteLevelFile(QByteArray()), ENOENT);
+    EXPECT_EQ(deleteLevelFile(QFile::encodeName(game.file(QStringLiteral("gone.map")))), ENOENT);
+    EXPECT_EQ(deleteLevelFile(QFile::encodeName(game.file(QStringLiteral("locked.map")))), EACCES);
     EXPECT_TRUE(game.exists(QStringLiteral("locked.map")));
-    EXPECT_EQ(deleteLevelFile(game.file(QStringLiteral("a.map"))), 0);
+    EXPECT_EQ(deleteLevelFile(QFile::encodeName(game.file(QStringLiteral("a.map")))), 0);
     EXPECT_FALSE(game.exists(QStringLiteral("a.map")));
 }
 

@@ -2,13 +2,21 @@
 #include "GameDir.h"
 
 #include "common/Launcher.h"
+#include "common/IoError.h"
 #include "common/LevelFiles.h"
+#include "common/NameBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -66,8 +74,11 @@ TEST_F(Launcher, StartedProgramReceivesItsArgumentsInTheCurrentDirectory)
 {
     const QString standIn = game.installStandIn(QStringLiteral("duke3d.exe"));
     const QString longPath = QStringLiteral("/games/") + QString(90, u'x') + QStringLiteral("/MYMAP.MAP");
+    // Each start is recorded before the next, so that the records keep the starts' order.
     StartProgram(QStringLiteral("duke3d.exe"), QStringLiteral("-map ") + longPath);
+    (void)GameDir::launches(standIn, 1);
     StartProgram(QStringLiteral("duke3d.exe"), QString());
+    (void)GameDir::launches(standIn, 2);
     StartProgram(QStringLiteral("duke3d.exe"),
                  QStringLiteral("-map ") + quoteArgument(QStringLiteral("/my games/a;$(rm -rf x)`id`'q\"m.map")));
     const QList<Launch> launches = GameDir::launches(standIn, 3);
@@ -95,4 +106,60 @@ TEST(QuoteArgument, QuotesOnlyTextsWithBlanksOrQuotes)
 {
     EXPECT_EQ(quoteArgument(QStringLiteral("/games/duke3d/MYMAP.MAP")), QStringLiteral("/games/duke3d/MYMAP.MAP"));
     EXPECT_EQ(quoteArgument(QStringLiteral("/my games/a.map")), QStringLiteral("\"/my games/a.map\""));
+}
+
+// With every file descriptor taken, starting a program says the real cause: the standard
+// I/O error "too many open files", not that the program could not be executed.
+TEST_F(Launcher, TooManyOpenFilesIsReportedAsSuch)
+{
+    game.installStandIn(QStringLiteral("tool"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(10);
+        const rlimit limit{64, 64};
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(90);
+        while (::open("/dev/null", O_RDONLY) >= 0) {
+        }
+        try {
+            StartProgram(QStringLiteral("tool"), QString());
+        } catch (const EInOutError& error) {
+            _exit(messages.isEmpty() && error.message() == QStringLiteral("Zu viele geöffnete Dateien") ? error.code() : 91);
+        }
+        _exit(92);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), IoCode::TooManyOpenFiles);
+    EXPECT_TRUE(GameDir::neverLaunched(game.file(QStringLiteral("tool"))));
+}
+
+// Program, parameters and working directory reach the program as the file system's bytes,
+// even where they are not UTF-8.
+TEST_F(Launcher, ArgumentsAndTheDirectoryThatAreNotUtf8PassUnchanged)
+{
+    const QByteArray dir = QFile::encodeName(game.path()) + "/d\xe9j\xe0";
+    ASSERT_EQ(::mkdir(dir.constData(), 0755), 0);
+    const QString standIn = game.installStandIn(QStringLiteral("tool"));
+    ASSERT_EQ(::chdir(dir.constData()), 0);
+    StartProgram(standIn, argumentText("caf\xe9.map") + QStringLiteral(" \"x y\""));
+    ASSERT_EQ(::chdir(QFile::encodeName(game.path()).constData()), 0);
+    const QList<Launch> launches = GameDir::launches(standIn);
+    ASSERT_EQ(launches.size(), 1);
+    EXPECT_EQ(launches[0].rawCwd, QFile::encodeName(QDir(game.path()).canonicalPath()) + "/d\xe9j\xe0");
+    EXPECT_EQ(launches[0].rawArgs, (QList<QByteArray>{"caf\xe9.map", "x y"}));
+    EXPECT_TRUE(messages.isEmpty());
+    ::rmdir(dir.constData());
+}
+
+TEST(ArgumentText, CarriesEveryByteSequenceAndBack)
+{
+    const QByteArray cases[] = {"", "plain.map", "caf\xc3\xa9", "caf\xe9", "\xff\xfe", "\xef\xbf\xbd", "\xed\xa0\x80",
+                                "\xc0\xaf", "\xf0\x9f\x98\x80x\xf0\x9f", "a\x80" "b"};
+    for (const QByteArray& bytes : cases) {
+        EXPECT_EQ(argumentBytes(argumentText(bytes)), bytes) << bytes.toHex().constData();
+    }
+    EXPECT_EQ(argumentText("caf\xc3\xa9"), QStringLiteral("café"));
+    EXPECT_EQ(shownName("caf\xe9"), QStringLiteral("caf\uFFFD"));
 }

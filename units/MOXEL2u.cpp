@@ -2,6 +2,7 @@
 
 #include "common/FileInfoText.h"
 #include "common/LevelFiles.h"
+#include "common/NameBytes.h"
 #include "platform/AppEvents.h"
 #include "platform/Dialogs.h"
 #include "platform/FileListBox.h"
@@ -32,8 +33,8 @@
 #include <sys/auxv.h>
 
 QString ProgramDir;
-QString LevelPath;
-QString LevelName;
+QByteArray LevelPath;
+QByteArray LevelName;
 TMOXELForm* MOXELForm = nullptr;
 
 // The path the program was started through, as the system handed it to the program (never
@@ -68,7 +69,13 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, QRect geometry)
     return button;
 }
 
-QString quotedLevelCaption(const QString& tail) { return u'"' + LevelName + u'"' + tail; }
+// The level's name in a caption: an ampersand in it is shown as it is, not as an accelerator.
+QString quotedLevelCaption(const QString& tail)
+{
+    QString name = shownName(LevelName);
+    name.replace(u'&', QStringLiteral("&&"));
+    return u'"' + name + u'"' + tail;
+}
 
 }  // namespace
 
@@ -98,7 +105,7 @@ void TMOXELForm::createControls()
     FileListBox1 = new TFileListBox(Client);
     FileListBox1->setGeometry(6, 4, 155, 397);
     FileListBox1->setMask(QStringLiteral("*.map"));
-    FileListBox1->setDirectoryWithoutReading(QDir::currentPath());
+    FileListBox1->setDirectoryWithoutReading(currentDirectoryBytes());
     setBaseColor(FileListBox1, toolkitColor(tc::Black));
     setTextColor(FileListBox1, toolkitColor(tc::Lime));
     FileListBox1->setFont(sansFont(11, true));
@@ -271,7 +278,7 @@ void TMOXELForm::Button5Click() { close(); }
 
 void TMOXELForm::MultiClick()
 {
-    MultiPlay->Lvlabel->setText(LevelName);
+    MultiPlay->showLevel(LevelName, LevelPath);
     MultiPlay->show();
 }
 

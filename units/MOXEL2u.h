@@ -2,6 +2,7 @@
 // The main window: the level list, the command buttons, the file information, the main
 // menu and the shipped-level panel. Its module holds the state the windows share.
 #include <QMainWindow>
+#include <QByteArray>
 #include <QString>
 
 class QAction;
@@ -16,10 +17,11 @@ class QTreeWidgetItem;
 class TFileListBox;
 struct FileDialogRequest;
 
-// Shared state: the program's own directory (ending with "/") and the current level.
+// Shared state: the program's own directory (ending with "/") and the current level, the
+// picked file's path and level name as the file system's bytes.
 extern QString ProgramDir;
-extern QString LevelPath;
-extern QString LevelName;
+extern QByteArray LevelPath;
+extern QByteArray LevelName;
 
 // The directory of the path the program was started through, with "/" (see the definition).
 QString programDirectory();

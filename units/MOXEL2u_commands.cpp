@@ -4,12 +4,15 @@
 #include "common/GamePrograms.h"
 #include "common/LevelCommands.h"
 #include "common/LevelFiles.h"
+#include "common/NameBytes.h"
 #include "platform/Dialogs.h"
 #include "platform/FileListBox.h"
 
+#include <QFile>
+
 void TMOXELForm::Button1Click()
 {
-    StartProgram(GamePrograms::editLevel(LevelName));
+    StartProgram(GamePrograms::editLevel(LevelName, LevelPath));
     // Read at once, as a rule before the editor has written anything: a level it saves is
     // listed after a later re-read.
     FileListBox1->Update();
@@ -55,15 +58,16 @@ void TMOXELForm::Lschen1Click()
 
 void TMOXELForm::Umbenennen1Click()
 {
-    const QString preset = LevelName + QStringLiteral(".MAP");
+    const QString preset = shownName(LevelName) + QStringLiteral(".MAP");
     const QString answer = InputBox(QStringLiteral("Umbenennen"), QStringLiteral("Neuen Namen eingeben !"), preset);
     if (answer.isEmpty()) {
         // ".MAP" alone would be a hidden file, and the level would vanish from the list.
         ShowMessage(QStringLiteral("Bitte einen Namen eingeben. Das Level wurde nicht umbenannt."));
     } else if (answer != preset) {
         // Cancel gives back the preset: that, like the preset confirmed, leaves the file alone.
-        const QString source = resolveNameIgnoringCase(QString(), preset);
-        if (renameWithoutReplacing(source, renameTarget(answer)) != 0) {
+        // The file the user picked, not a twin whose name differs only in letter case.
+        const QByteArray source = levelFileName(LevelName, LevelPath);
+        if (renameWithoutReplacing(source, QFile::encodeName(renameTarget(answer))) != 0) {
             ShowMessage(QStringLiteral("Fehler beim Umbennen !"));
         }
     }

@@ -4,14 +4,40 @@
 #include "common/BlockCopy.h"
 #include "common/Floppy.h"
 #include "common/LevelFiles.h"
+#include "common/NameBytes.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRoles.h"
 #include "units/froma_u.h"
 #include "units/kop_u.h"
 
+#include <QFile>
+
+#include <algorithm>
+
 namespace {
 const QString kFilterDescription = QStringLiteral("Duke 3D - Levels");
 const QString kFilterMask = QStringLiteral("*.map");
+
+// A path from a file dialog, as the file system's bytes. The dialogs carry names as text,
+// which cannot hold a name that is not valid UTF-8: such a name comes back with
+// replacement characters and might then name another file. It is refused with a message.
+std::optional<QByteArray> dialogPath(const QString& chosen)
+{
+    if (!chosen.contains(QChar::ReplacementCharacter)) return QFile::encodeName(chosen);
+    ShowMessage(QStringLiteral("Der Dateiname \"%1\" enthält Zeichen, die sich im Dateidialog nicht darstellen "
+                               "lassen. Bitte benennen Sie die Datei um. Es wurde nichts kopiert.")
+                    .arg(fileNameOf(chosen)));
+    return std::nullopt;
+}
+
+// A name the dialog completed with its default extension is found in any letter case, as
+// the original file system would find it; a file of the exact name wins.
+QByteArray existingFile(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray dir = slash < 0 ? QByteArray() : path.left(std::max<qsizetype>(slash, 1));
+    return slash < 0 ? resolveNameIgnoringCase(dir, path) : joinPath(dir, resolveNameIgnoringCase(dir, path.mid(slash + 1)));
+}
 }  // namespace
 
 FileDialogRequest TMOXELForm::openDialogRequest() const
@@ -41,25 +67,32 @@ void TMOXELForm::MAPinsDukeVerzeichniskopieren1Click()
     const std::optional<QString> chosen = dialogs().openFile(openDialogRequest());
     if (!chosen) return;
     OpenDialog1FileName = *chosen;
+    const std::optional<QByteArray> path = dialogPath(*chosen);
+    if (!path) return;
+    const QByteArray source = existingFile(*path);
     // A file of the same name in the program directory is replaced without a question.
     // Hiding the strip afterwards brings the focus back here, which re-reads the list.
-    BlockCopy(*chosen, ProgramDir + fileNameOf(*chosen), CopyTail::IntoProgramDir);
+    BlockCopy(CopySource(source, *chosen), localDestination(QFile::encodeName(ProgramDir) + fileNameOf(source)),
+              CopyTail::IntoProgramDir);
 }
 
 void TMOXELForm::xportClick()
 {
-    const FileDialogRequest request = saveDialogRequest(LevelPath);
+    const FileDialogRequest request = saveDialogRequest(shownName(LevelPath));
     // Opened before the dialog, so that a missing level fails before anything is asked.
-    CopySource source(LevelPath);
+    CopySource source(LevelPath, shownName(LevelPath));
     const std::optional<QString> chosen = dialogs().saveFile(request);
     if (!chosen) return;
-    BlockCopy(std::move(source), *chosen, CopyTail::ToChosenPlace);
+    const std::optional<QByteArray> destination = dialogPath(*chosen);
+    if (!destination) return;
+    BlockCopy(std::move(source), localDestination(*destination), CopyTail::ToChosenPlace);
 }
 
 void TMOXELForm::xporttoaClick()
 {
     ShowMessage(QStringLiteral("Diskette in A: einlegen"));
-    BlockCopy(LevelPath, FloppyDrive.toString() + LevelName + QStringLiteral(".MAP"), CopyTail::ToFloppy);
+    // The level's name is one file name on the floppy, whatever characters it holds.
+    BlockCopy(CopySource(LevelPath, shownName(LevelPath)), floppyDestination(LevelName + ".MAP"), CopyTail::ToFloppy);
 }
 
 void TMOXELForm::mportClick() { bringToFront(imfroma); }

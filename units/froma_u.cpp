@@ -3,6 +3,7 @@
 #include "common/BlockCopy.h"
 #include "common/Floppy.h"
 #include "common/LevelFiles.h"
+#include "common/NameBytes.h"
 #include "platform/Dialogs.h"
 #include "platform/DirectoryListBox.h"
 #include "platform/FileListBox.h"
@@ -13,6 +14,7 @@
 #include "units/kop_u.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,16 +67,17 @@ Timfroma::Timfroma() : TForm(QStringLiteral("MAP von A:\\ kopieren"), QSize(440,
     FileListBox1->setGeometry(3, 24, 145, 260);
     FileListBox1->setItemHeight(kItemHeight);
     FileListBox1->setMask(kMask);
-    FileListBox1->setDirectoryWithoutReading(DirectoryListBox1->Directory().isEmpty() ? QDir::currentPath()
-                                                                                       : DirectoryListBox1->Directory());
+    FileListBox1->setDirectoryWithoutReading(DirectoryListBox1->Directory().isEmpty()
+                                                 ? currentDirectoryBytes()
+                                                 : QFile::encodeName(DirectoryListBox1->Directory()));
 
     connect(DirectoryListBox1, &TDirectoryListBox::directoryChanged, this, guarded([this] {
-                FileListBox1->setDirectory(DirectoryListBox1->Directory());
+                FileListBox1->setDirectory(QFile::encodeName(DirectoryListBox1->Directory()));
                 fileListRead();
             }));
     connect(FileListBox1, &QListWidget::itemSelectionChanged, this, guarded([this] {
-                const QString name = FileListBox1->selectedName();
-                Edit1->setText(name.isEmpty() ? FileListBox1->mask() : name);
+                const QByteArray name = FileListBox1->selectedName();
+                Edit1->setText(name.isEmpty() ? FileListBox1->mask() : shownName(name));
                 FileListBox1Click();
             }));
     connect(FileListBox1, &QListWidget::itemClicked, this, guarded([this] { FileListBox1Click(); }));
@@ -125,10 +128,7 @@ void Timfroma::FileListBox1Click()
 
 void Timfroma::Button1Click()
 {
-    const QString local = FileListBox1->FileName();
-    // Hiding the strip at the end hands the focus not to this always-on-top window but to
-    // the uppermost normal one, as a rule the main window, which then lists the file.
-    BlockCopy(shownPath(local), ProgramDir + fileNameOf(local), CopyTail::IntoProgramDir);
+#include <QFile>
     hide();
 }
 

@@ -72,3 +72,8 @@ void BlockCopy(CopySource source, const QString& destination, QStringView tail)
 {
     BlockCopy(std::move(source), destination, tail, kop->report());
 }
+
+void BlockCopy(CopySource source, const CopyDestination& destination, QStringView tail)
+{
+    BlockCopy(std::move(source), destination, tail, kop->report());
+}

@@ -24,3 +24,4 @@ extern Tkop* kop;
 // The copy as the transfer commands run it: with the status strip.
 void BlockCopy(const QString& source, const QString& destination, QStringView tail);
 void BlockCopy(CopySource source, const QString& destination, QStringView tail);
+void BlockCopy(CopySource source, const CopyDestination& destination, QStringView tail);

@@ -2,6 +2,7 @@
 
 #include "common/GamePrograms.h"
 #include "common/Launcher.h"
+#include "common/NameBytes.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRoles.h"
 #include "platform/HandlerGuard.h"
@@ -19,6 +20,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <limits>
 
 TMultiPlay* MultiPlay = nullptr;
 
@@ -103,6 +105,8 @@ private:
 TEdit::TEdit(QWidget* parent, int typingLimit) : QLineEdit(parent), m_typingLimit(typingLimit)
 {
     setValidator(new TypingLimit(this));
+    // QLineEdit's own limit (32,767 characters) would cut a text put in by the program.
+    setMaxLength(std::numeric_limits<int>::max());
 }
 
 void TEdit::setText(const QString& text)
@@ -334,7 +338,7 @@ void TMultiPlay::FormCreate()
 {
     ::NetSettings& settings = multiu::NetSettings;
     ReadNetSettings(settings);
-    Lvlabel->setText(LevelName);
+    showLevel(LevelName, LevelPath);
     if (settings.CommType == QLatin1String("1")) {
         PageControl1->setCurrentWidget(TabSheet3);
     } else if (settings.CommType == QLatin1String("3")) {
@@ -352,6 +356,13 @@ void TMultiPlay::FormCreate()
     VirSp->setText(PlayerCountText);
     TEdit* const edits[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10};
     for (int k = 0; k < kMacroCount; ++k) edits[k]->setText(settings.CfgMacros[k]);
+}
+
+void TMultiPlay::showLevel(const QByteArray& levelName, const QByteArray& levelPath)
+{
+    m_levelName = levelName;
+    m_levelPath = levelPath;
+    Lvlabel->setText(shownName(levelName));
 }
 
 void TMultiPlay::TrackBar1Change()
@@ -377,7 +388,7 @@ void TMultiPlay::TrackBar2Change()
 void TMultiPlay::Button1Click()
 {
     const QString options = GamePrograms::virtualTestOptions(monsters->isChecked(), PlayerCountText, KI->isChecked());
-    StartProgram(GamePrograms::virtualMultiplayerTest(options, Lvlabel->text()));
+    StartProgram(GamePrograms::virtualMultiplayerTest(options, m_levelName, m_levelPath));
 }
 
 void TMultiPlay::NetzTestClick()
@@ -387,7 +398,7 @@ void TMultiPlay::NetzTestClick()
     const bool rewritten =
         ConfigRewrite(NetzSp->text(), Name->text(), macros, [](const QString& message) { ShowMessage(message); });
     if (!rewritten) return;
-    StartProgram(GamePrograms::networkMultiplayerTest(Lvlabel->text()));
+    StartProgram(GamePrograms::networkMultiplayerTest(m_levelName, m_levelPath));
 }
 
 void TMultiPlay::KIHelpClick()

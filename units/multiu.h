@@ -116,6 +116,10 @@ public:
     TEdit* Edit10 = nullptr;
     QPushButton* Button2 = nullptr;
 
+    // The level the tests start with: shown in Lvlabel, named by its bytes, and the file
+    // the user picked for it.
+    void showLevel(const QByteArray& levelName, const QByteArray& levelPath);
+
     // Handlers.
     void FormCreate();
     void TrackBar1Change();
@@ -132,6 +136,9 @@ protected:
     void formShown() override;
 
 private:
+    QByteArray m_levelName;
+    QByteArray m_levelPath;
+
     void createControls();
     void createVirtualPage();
     void createNetworkPage();

@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QThread>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 GameDir::GameDir() : m_previousDir(QDir::currentPath())
@@ -16,6 +19,14 @@ GameDir::GameDir() : m_previousDir(QDir::currentPath())
 GameDir::~GameDir()
 {
     QDir::setCurrent(m_previousDir);
+    // Names that are not UTF-8 cannot be removed through QDir: they go by their bytes.
+    const QByteArray top = QFile::encodeName(m_dir.path());
+    if (DIR* handle = opendir(top.constData())) {
+        while (const dirent* entry = readdir(handle)) {
+            if (!QByteArray(entry->d_name).isValidUtf8()) unlinkat(dirfd(handle), entry->d_name, 0);
+        }
+        closedir(handle);
+    }
     // Read-only files must not keep the directory from being removed.
     QDir dir(m_dir.path());
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -24,6 +35,34 @@ GameDir::~GameDir()
 }
 
 QString GameDir::file(const QString& name) const { return m_dir.filePath(name); }
+
+QByteArray GameDir::fileBytes(const QByteArray& name) const { return QFile::encodeName(path()) + '/' + name; }
+
+void GameDir::writeBytes(const QByteArray& name, const QByteArray& bytes) const
+{
+    const int fd = ::open(fileBytes(name).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) qFatal("cannot write test file");
+    if (::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) != bytes.size()) qFatal("short write");
+    ::close(fd);
+}
+
+QByteArray GameDir::readBytes(const QByteArray& name) const
+{
+    const int fd = ::open(fileBytes(name).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return QByteArrayLiteral("<missing>");
+    QByteArray bytes;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, n);
+    ::close(fd);
+    return bytes;
+}
+
+bool GameDir::existsBytes(const QByteArray& name) const
+{
+    struct stat info {};
+    return ::lstat(fileBytes(name).constData(), &info) == 0;
+}
 
 void GameDir::write(const QString& name, const QByteArray& bytes) const
 {
@@ -73,13 +112,15 @@ QList<Launch> parseLog(const QString& logPath)
     Launch current;
     bool open = false;
     for (const QByteArray& line : f.readAll().split('\n')) {
-        const QString text = QString::fromUtf8(line);
-        if (text.startsWith(QLatin1String("cwd="))) {
-            current = Launch{text.mid(4), {}};
+        if (line.startsWith("cwd=")) {
+            const QByteArray cwd = QByteArray::fromHex(line.mid(4));
+            current = Launch{QString::fromUtf8(cwd), {}, cwd, {}};
             open = true;
-        } else if (text.startsWith(QLatin1String("arg=")) && open) {
-            current.args.append(text.mid(4));
-        } else if (text == QLatin1String("--end--") && open) {
+        } else if (line.startsWith("arg=") && open) {
+            const QByteArray arg = QByteArray::fromHex(line.mid(4));
+            current.args.append(QString::fromUtf8(arg));
+            current.rawArgs.append(arg);
+        } else if (line == "--end--" && open) {
             result.append(current);
             open = false;
         }

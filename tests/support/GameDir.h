@@ -13,6 +13,8 @@
 struct Launch {
     QString cwd;
     QStringList args;
+    QByteArray rawCwd;         // exactly as the program saw them
+    QList<QByteArray> rawArgs;
 };
 
 class GameDir {
@@ -24,6 +26,11 @@ public:
     QString file(const QString& name) const;  // full path of a name in the directory
 
     void write(const QString& name, const QByteArray& bytes = QByteArray()) const;
+    // The same for names given as the file system's bytes (not necessarily UTF-8).
+    QByteArray fileBytes(const QByteArray& name) const;
+    void writeBytes(const QByteArray& name, const QByteArray& bytes = QByteArray()) const;
+    QByteArray readBytes(const QByteArray& name) const;  // "<missing>" when there is none
+    bool existsBytes(const QByteArray& name) const;
     QByteArray read(const QString& name) const;
     bool exists(const QString& name) const;
     void setModified(const QString& name, const QDateTime& when) const;
