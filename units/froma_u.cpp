@@ -128,7 +128,14 @@ void Timfroma::FileListBox1Click()
 
 void Timfroma::Button1Click()
 {
-#include <QFile>
+    const QByteArray local = FileListBox1->FileName();
+    // The listed file itself: a backslash in its name is part of the name, never a
+    // directory on the way.
+    CopySource source(local, shownPath(shownName(local)));
+    // Hiding the strip at the end hands the focus not to this always-on-top window but to
+    // the uppermost normal one, as a rule the main window, which then lists the file.
+    BlockCopy(std::move(source), localDestination(QFile::encodeName(ProgramDir) + fileNameOf(local)),
+              CopyTail::IntoProgramDir);
     hide();
 }
 
