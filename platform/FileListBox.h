@@ -30,6 +30,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The selected entry stays selected, also under Ctrl+click and Ctrl+Space.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 private:
     QString m_directory;

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -143,7 +144,10 @@ QCheckBox* makeCheckBox(QWidget* parent, const QString& caption, QRect geometry,
     box->setGeometry(geometry);
     box->setChecked(checked);
     box->setFont(sansFont(11));
-    setTextColor(box, toolkitColor(tc::White));
+    // Only the caption is white: the check mark keeps its dark colour on the white box.
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, toolkitColor(tc::White));
+    box->setPalette(palette);
     return box;
 }
 
@@ -190,6 +194,7 @@ TMultiPlay::TMultiPlay()
     PlayerCount = 0;
     PlayerCountText.clear();
 
+    setWindowIcon(QIcon(QStringLiteral(":/levrado/icon.png")));
     setBackgroundColor(this, toolkitColor(tc::Navy));
     setFont(sansFont(11));
     createControls();
