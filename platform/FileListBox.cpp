@@ -77,6 +77,17 @@ void TFileListBox::keyPressEvent(QKeyEvent* event)
     QListWidget::keyPressEvent(event);
 }
 
+QItemSelectionModel::SelectionFlags TFileListBox::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    // Qt lets Ctrl deselect the entry in a single-selection list; the original list box
+    // had no way to select nothing.
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    if (command.testAnyFlags(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)) {
+        return QItemSelectionModel::NoUpdate;
+    }
+    return command;
+}
+
 QByteArray TFileListBox::selectedName() const
 {
     const QList<QListWidgetItem*> items = selectedItems();

@@ -311,10 +311,13 @@ TEST_F(Keys, EnterInTheListPlaysTheCurrentLevel)
     const QString editor = game->installStandIn(QStringLiteral("build.com"));
     MOXELForm->FileListBox1->setFocus();
     QTest::keyClick(MOXELForm->FileListBox1, Qt::Key_Return);
+    // The keypad's Enter as well.
+    QTest::keyClick(MOXELForm->FileListBox1, Qt::Key_Enter, Qt::KeypadModifier);
     processEvents();
-    const QList<Launch> launches = GameDir::launches(duke);
-    ASSERT_EQ(launches.size(), 1);
+    const QList<Launch> launches = GameDir::launches(duke, 2);
+    ASSERT_EQ(launches.size(), 2);
     EXPECT_EQ(launches[0].args, (QStringList{QStringLiteral("-map"), LevelPath}));
+    EXPECT_EQ(launches[1].args, launches[0].args);
     EXPECT_TRUE(GameDir::neverLaunched(editor));
 }
 

@@ -40,13 +40,27 @@ TEST_F(HelpWindow, IsDesignedAsAFixedAlwaysOnTopWindowWithACloseBox)
         EXPECT_EQ(Hilfe->PageControl1->tabText(page), captions[page]);
         EXPECT_EQ(Hilfe->PageControl1->widget(page), sheets[page]);
         EXPECT_EQ(panels[page]->parentWidget(), sheets[page]);
-        EXPECT_EQ(panels[page]->geometry(), QRect(0, 0, 409, 373));
         EXPECT_EQ(panels[page]->palette().color(QPalette::Window), QColor(Qt::black));
     }
 
     EXPECT_EQ(Hilfe->Button1->geometry(), QRect(8, 416, 417, 25));
     EXPECT_EQ(Hilfe->Button1->text(), QStringLiteral("Alle Klarheiten restlos beseitigt (Fenster weg !)"));
     EXPECT_TRUE(Hilfe->Button1->font().bold());
+}
+
+TEST_F(HelpWindow, EachPanelFillsItsWholePageLeavingNoStripOfThePage)
+{
+    show();
+    const QWidget* sheets[] = {Hilfe->TabSheet1, Hilfe->TabSheet2, Hilfe->TabSheet3, Hilfe->TabSheet4};
+    const QFrame* panels[] = {Hilfe->Panel1, Hilfe->Panel2, Hilfe->Panel3, Hilfe->Panel4};
+    for (int page = 0; page < 4; ++page) {
+        Hilfe->PageControl1->setCurrentIndex(page);
+        processEvents();
+        SCOPED_TRACE(page);
+        EXPECT_GE(sheets[page]->width(), 409);
+        EXPECT_GE(sheets[page]->height(), 373);
+        EXPECT_EQ(panels[page]->geometry(), sheets[page]->rect());
+    }
 }
 
 TEST_F(HelpWindow, FeedbackLineIsOneYellowBoldLineSizedToItsTextPointingToTheReadme)

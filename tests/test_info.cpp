@@ -327,6 +327,32 @@ TEST_F(InfoWindow, RunsOnItsRealTimers)
     EXPECT_FALSE(Info->isVisible());
 }
 
+TEST_F(InfoWindow, MinimisedItPausesAndRestoredByItsCommandItGoesOnWhereItStopped)
+{
+    show();
+    repeat(95, &TInfo::Timer1Timer);  // the pause between scrolling up and sliding left
+    ASSERT_TRUE(Info->Timer3->isActive());
+    repeat(5, &TInfo::Timer4Timer);
+    const QPoint stopped = credits();
+    const QColor panel = windowColour(Info->Panel2);
+
+    Info->setWindowState(Qt::WindowMinimized);
+    processEvents(20);
+    for (QTimer* timer : {Info->Timer1, Info->Timer2, Info->Timer3, Info->Timer4}) EXPECT_FALSE(timer->isActive());
+    processEvents(150);
+    EXPECT_EQ(credits(), stopped);
+    EXPECT_EQ(windowColour(Info->Panel2), panel);
+
+    MOXELForm->Info1->trigger();
+    processEvents(20);
+    EXPECT_FALSE(Info->isMinimized());
+    EXPECT_EQ(credits(), stopped) << "the showing's start did not run again";
+    EXPECT_TRUE(Info->Timer3->isActive());
+    EXPECT_TRUE(Info->Timer4->isActive());
+    EXPECT_FALSE(Info->Timer1->isActive());
+    EXPECT_FALSE(Info->Timer2->isActive());
+}
+
 TEST_F(InfoWindow, EveryFixedSizeLabelHoldsItsText)
 {
     for (QLabel* label : {Info->Label1, Info->Panel2}) {

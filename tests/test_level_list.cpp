@@ -120,6 +120,35 @@ TEST_F(LevelList, KeyboardSelectionWorksLikeAClick)
     EXPECT_EQ(LevelName, QStringLiteral("MYMAP"));
 }
 
+TEST_F(LevelList, CtrlClickOrCtrlSpaceOnTheSelectedEntryKeepsItSelected)
+{
+    TFileListBox* list = MOXELForm->FileListBox1;
+    QListWidgetItem* mymap = list->findItems(QStringLiteral("MYMAP.MAP"), Qt::MatchExactly).value(0);
+    ASSERT_NE(mymap, nullptr);
+    const QPoint at = list->visualItemRect(mymap).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    processEvents();
+    ASSERT_EQ(LevelName, QStringLiteral("MYMAP"));
+    // Were the selection handler to run again, the missing file would show an error box.
+    QFile::remove(game->file(QStringLiteral("MYMAP.MAP")));
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+    processEvents();
+
+    EXPECT_EQ(list->selectedName(), QStringLiteral("MYMAP.MAP"));
+    EXPECT_EQ(LevelName, QStringLiteral("MYMAP"));
+    EXPECT_EQ(MOXELForm->Button2->text(), QStringLiteral("\"MYMAP\" &Spielen"));
+    EXPECT_EQ(MOXELForm->dat_siz->text(), QStringLiteral("10240 byte"));
+    EXPECT_TRUE(dialogs->errors.isEmpty());
+
+    // Ctrl+click on another entry selects that one, as a plain click does.
+    QListWidgetItem* ab = list->findItems(QStringLiteral("ab.map"), Qt::MatchExactly).value(0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(ab).center());
+    processEvents();
+    EXPECT_EQ(LevelName, QStringLiteral("ab"));
+}
+
 TEST_F(LevelList, ReadOnlyLevelStillShowsSizeAndDate)
 {
     game->makeReadOnly(QStringLiteral("ab.map"));

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QTest>
@@ -147,6 +148,7 @@ TEST_F(MultiPlayer, DesignAsCreated)
     EXPECT_EQ(MultiPlay->ComboBox2->currentText(), QString());
     EXPECT_EQ(MultiPlay->ComboBox2->itemText(4), QStringLiteral("57600"));
     EXPECT_EQ(MultiPlay->Image1->pixmap().size(), QSize(320, 200));
+    EXPECT_FALSE(MultiPlay->windowIcon().isNull());
 
     const struct {
         QWidget* widget;
@@ -199,6 +201,31 @@ TEST_F(MultiPlayer, DesignAsCreated)
         if (auto* button = qobject_cast<QAbstractButton*>(c.widget)) shown = button->text();
         if (auto* edit = qobject_cast<QLineEdit*>(c.widget)) shown = edit->text();
         EXPECT_EQ(shown, text);
+    }
+}
+
+TEST_F(MultiPlayer, CheckMarksAreDarkOnTheirWhiteBoxesBesideWhiteCaptions)
+{
+    open();
+    MultiPlay->PageControl1->setCurrentWidget(MultiPlay->TabSheet1);
+    MultiPlay->KI->setChecked(true);
+    processEvents();
+    for (QCheckBox* box : {MultiPlay->KI, MultiPlay->monsters}) {
+        SCOPED_TRACE(box->text().toStdString());
+        const QImage image = box->grab().toImage();
+        QStyleOptionButton option;
+        option.initFrom(box);
+        // The inside of the white box, within its frame: the mark is the darkest there.
+        const QRect inside = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).adjusted(3, 3, -3, -3);
+        ASSERT_FALSE(inside.isEmpty());
+        int darkest = 255;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                darkest = std::min(darkest, QColor(image.pixel(x, y)).lightness());
+            }
+        }
+        EXPECT_LT(darkest, 100);
+        EXPECT_EQ(box->palette().color(QPalette::WindowText), QColor(Qt::white));
     }
 }
 

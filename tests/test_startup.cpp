@@ -3,6 +3,7 @@
 
 #include "platform/FileListBox.h"
 #include "units/Forms.h"
+#include "platform/GroupBox.h"
 #include "units/MOXEL2u.h"
 #include "units/froma_u.h"
 #include "units/help_u.h"
@@ -15,7 +16,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLabel>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
@@ -111,6 +114,53 @@ TEST(ProgramDirectory, IsTheDirectoryOfThePathStartedThroughWithLinksNotResolved
     for (const auto& c : cases) {
         EXPECT_EQ(programDirStartedThrough(c.cwd, c.command, c.argv0, c.searchPath), c.expected) << c.how;
     }
+}
+
+TEST(Program, ReadsNoCommandLineNotEvenQtsOwnOptions)
+{
+    GameDir game;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(game.path());
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    // Read by Qt, this option would end the program at once: there is no such platform.
+    program.start(QStringLiteral(LEVRADO_PROGRAM), {QStringLiteral("-platform"), QStringLiteral("no-such-platform"),
+                                                    QStringLiteral("-reverse")});
+    ASSERT_TRUE(program.waitForStarted());
+    EXPECT_FALSE(program.waitForFinished(1500)) << program.readAll().toStdString();
+    program.kill();
+    program.waitForFinished();
+}
+
+TEST_F(Startup, TheFileInfoFrameRunsThroughItsCaptionAboveTheLabels)
+{
+    QGroupBox* box = MOXELForm->GroupBox1;
+    const QColor background = box->palette().color(QPalette::Window);
+    const QImage image = box->grab().toImage();
+    const int captionMiddle = box->fontMetrics().height() / 2;
+    // Right of the labels, the first line from the top is the frame's top line.
+    const int column = MOXELForm->dat_siz->geometry().right() + 3;
+    ASSERT_LT(column, box->width() - 2);
+    int frameTop = -1;
+    for (int y = 0; y < image.height() && frameTop < 0; ++y) {
+        if (QColor(image.pixel(column, y)) != background) frameTop = y;
+    }
+    EXPECT_NEAR(frameTop, captionMiddle, 1);
+    EXPECT_LT(frameTop, MOXELForm->dat_siz->y());
+    // Nothing of the frame crosses the labels' rows between the side lines.
+    for (int y = MOXELForm->dat_siz->y(); y <= MOXELForm->Dat_dat->geometry().bottom(); ++y) {
+        EXPECT_EQ(QColor(image.pixel(column, y)), background) << "row " << y;
+    }
+    // The caption is drawn in yellow on the frame's top line.
+    bool yellowCaption = false;
+    for (int y = 0; y < box->fontMetrics().height(); ++y) {
+        for (int x = 8; x < 8 + box->fontMetrics().horizontalAdvance(box->title()); ++x) {
+            if (QColor(image.pixel(x, y)) == QColor(Qt::yellow)) yellowCaption = true;
+        }
+    }
+    EXPECT_TRUE(yellowCaption);
 }
 
 TEST_F(Startup, TabWalksTheControlsInTheDesignedOrderStartingAtTheList)

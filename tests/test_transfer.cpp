@@ -363,6 +363,15 @@ TEST_F(Import, EnterCopiesAndReplacesAFileOfTheSameNameWithoutAsking)
     EXPECT_EQ(game->read(QStringLiteral("MYMAP.MAP")), QByteArray("from the floppy"));
     EXPECT_TRUE(dialogs->questions.isEmpty());
     EXPECT_FALSE(imfroma->isVisible());
+
+    // The keypad's Enter does the same.
+    writeFile(floppy() + QStringLiteral("/MYMAP.MAP"), "by the keypad");
+    press(Qt::Key_F11);
+    clickEntry(imfroma->FileListBox1, QStringLiteral("MYMAP.MAP"));
+    QTest::keyClick(imfroma->FileListBox1, Qt::Key_Enter, Qt::KeypadModifier);
+    processEvents(50);
+    EXPECT_EQ(game->read(QStringLiteral("MYMAP.MAP")), QByteArray("by the keypad"));
+    EXPECT_FALSE(imfroma->isVisible());
 }
 
 TEST_F(Import, OkWithNothingChosenFailsBeforeTheStripAndStaysOpen)

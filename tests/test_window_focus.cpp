@@ -235,6 +235,40 @@ TEST_F(WindowFocus, TheShowHandlersBoxesBelongToTheWindowBeingShown)
     EXPECT_EQ(dialogs->owners[2], MultiPlay);
 }
 
+TEST_F(WindowFocus, BoxesKeepTheirCaptionReadableAndAShortTextOnOneLine)
+{
+    struct Seen {
+        QString text;
+        int width = 0;
+        int captionWidth = 0;
+        int textHeight = 0;
+        int lineHeight = 0;
+    };
+    QList<Seen> seen;
+    RealBoxes real;
+    real.inspect = [&seen](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!box || !label) return;
+        seen.append({label->text(), box->width(), box->fontMetrics().horizontalAdvance(box->windowTitle()),
+                     label->height(), label->fontMetrics().lineSpacing()});
+    };
+    press(Qt::Key_F12);  // no level: "Diskette in A: einlegen", then "E/A-Fehler 6."
+    selectLevel(QStringLiteral("MYMAP.MAP"));
+    press(Qt::Key_Delete);  // "Obacht !", answered No
+
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[1].text, QStringLiteral("E/A-Fehler 6."));
+    EXPECT_EQ(seen[2].text,
+              QStringLiteral("Sie wollen da gerade ein Level löschen. Sind sich über die Folgen im klaren ?"));
+    for (const Seen& box : seen) {
+        SCOPED_TRACE(box.text.toStdString());
+        // Room for the caption beside a title bar's icon and buttons.
+        EXPECT_GE(box.width, box.captionWidth + 150);
+        EXPECT_LT(box.textHeight, 2 * box.lineHeight) << "one line";
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Where the focus goes after a copy
 

@@ -8,6 +8,7 @@
 #include "platform/FileListBox.h"
 #include "platform/Form.h"
 #include "platform/FormRoles.h"
+#include "platform/GroupBox.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Look.h"
 #include "units/froma_u.h"
@@ -23,7 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -142,10 +142,9 @@ void TMOXELForm::createControls()
     Button3 = makeButton(Client, QStringLiteral("Levels Extrahieren ----->"), QRect(168, 128, 153, 25));
     connect(Button3, &QPushButton::clicked, this, guarded([this] { PanelToggle(); }));
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Dateiinfo"), Client);
+    GroupBox1 = new TGroupBox(QStringLiteral("Dateiinfo"), Client);
     GroupBox1->setGeometry(168, 160, 153, 57);
     setTextColor(GroupBox1, toolkitColor(tc::Yellow));
-    GroupBox1->setFocusPolicy(Qt::NoFocus);
 
     dat_siz = new QLabel(QStringLiteral("Dateigröße"), GroupBox1);
     dat_siz->setGeometry(8, 16, 137, 13);

@@ -7,7 +7,6 @@
 
 class QAction;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -15,6 +14,7 @@ class QComboBox;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TFileListBox;
+class TGroupBox;
 struct FileDialogRequest;
 
 // Shared state: the program's own directory (ending with "/") and the current level, the
@@ -40,7 +40,7 @@ public:
     QPushButton* Multi = nullptr;
     QFrame* Bevel1 = nullptr;
     QPushButton* Button3 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
+    TGroupBox* GroupBox1 = nullptr;
     QLabel* dat_siz = nullptr;
     QLabel* Dat_dat = nullptr;
     QLabel* Image1 = nullptr;

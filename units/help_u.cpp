@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <initializer_list>
 
@@ -16,7 +17,9 @@ namespace {
 
 QString quoted(const QString& text) { return u'"' + text + u'"'; }
 
-// A black panel filling its page, framed by a lowered outer and a lowered inner bevel.
+// A black panel filling its page, framed by a lowered outer and a lowered inner bevel. The
+// page of Qt's tab control is a little larger than the designed 409 x 373, so the panel
+// follows the page's size rather than leave a strip of the page showing.
 QFrame* makePagePanel(QWidget* page)
 {
     auto* panel = new QFrame(page);
@@ -24,11 +27,16 @@ QFrame* makePagePanel(QWidget* page)
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setLineWidth(2);
     setBackgroundColor(panel, toolkitColor(tc::Black));
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(panel);
     auto* inner = new QFrame(panel);
-    inner->setGeometry(panel->rect().adjusted(2, 2, -2, -2));
     inner->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     inner->setLineWidth(2);
     inner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(2, 2, 2, 2);
+    panelLayout->addWidget(inner);
     return panel;
 }
 

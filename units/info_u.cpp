@@ -175,6 +175,7 @@ void TInfo::Timer4Timer()
 
 void TInfo::stopAnimation()
 {
+    m_paused.clear();
     Memo1->move(CreditsAnimation::StartLeft, CreditsAnimation::StartTop);
     Timer1->stop();
     Timer2->stop();
@@ -186,6 +187,23 @@ void TInfo::Button1Click()
 {
     stopAnimation();
     close();
+}
+
+void TInfo::changeEvent(QEvent* event)
+{
+    TForm::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    if (isMinimized()) {
+        for (QTimer* timer : {Timer1, Timer2, Timer3, Timer4}) {
+            if (timer->isActive() && !m_paused.contains(timer)) {
+                m_paused.append(timer);
+                timer->stop();
+            }
+        }
+    } else {
+        for (QTimer* timer : std::as_const(m_paused)) timer->start();
+        m_paused.clear();
+    }
 }
 
 void TInfo::closeEvent(QCloseEvent* event)

@@ -4,6 +4,8 @@
 #include "common/CreditsAnimation.h"
 #include "platform/Form.h"
 
+#include <QList>
+
 class QLabel;
 class QPushButton;
 class QTextEdit;
@@ -42,6 +44,8 @@ protected:
     void formShown() override;
     // A close request from the system ends the animation as the OK button does.
     void closeEvent(QCloseEvent* event) override;
+    // Minimised, the animation pauses; restored, it goes on where it stopped.
+    void changeEvent(QEvent* event) override;
 
 private:
     void createControls();
@@ -49,6 +53,7 @@ private:
     void stopAnimation();
 
     CreditsAnimation::PulseColours m_colours;
+    QList<QTimer*> m_paused;  // the timers that ran when the window was minimised
 };
 
 extern TInfo* Info;

@@ -11,16 +11,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QValidator>
-
-#include <algorithm>
-#include <limits>
 
 TMultiPlay* MultiPlay = nullptr;
 
@@ -32,92 +28,6 @@ QString PlayerCountText;
 
 using multiu::PlayerCount;
 using multiu::PlayerCountText;
-
-// ---- TTrackBar ---------------------------------------------------------------------------
-
-TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent)
-{
-    connect(this, &QAbstractSlider::valueChanged, this, &TTrackBar::Change);
-    const auto count = [this] { ++m_notifications; };
-    connect(this, &QAbstractSlider::actionTriggered, this, count);
-    connect(this, &QAbstractSlider::sliderPressed, this, count);
-    connect(this, &QAbstractSlider::sliderReleased, this, count);
-}
-
-template <class Operation>
-void TTrackBar::userOperation(Operation&& operation)
-{
-    const int before = value();
-    const int notifications = m_notifications;
-    operation();
-    // A move has reported itself through valueChanged already.
-    if (m_notifications != notifications && value() == before) emit Change();
-}
-
-void TTrackBar::keyPressEvent(QKeyEvent* event)
-{
-    userOperation([&] { QSlider::keyPressEvent(event); });
-}
-
-void TTrackBar::mousePressEvent(QMouseEvent* event)
-{
-    userOperation([&] { QSlider::mousePressEvent(event); });
-}
-
-void TTrackBar::mouseReleaseEvent(QMouseEvent* event)
-{
-    userOperation([&] { QSlider::mouseReleaseEvent(event); });
-}
-
-void TTrackBar::wheelEvent(QWheelEvent* event)
-{
-    userOperation([&] { QSlider::wheelEvent(event); });
-}
-
-// ---- TEdit -----------------------------------------------------------------------------
-
-// Refuses what the user types beyond the limit; of a longer insertion (a paste) the part
-// that fits is kept. A text longer than the limit stays as long as the user does not
-// lengthen it.
-class TEdit::TypingLimit : public QValidator {
-public:
-    explicit TypingLimit(TEdit* edit) : QValidator(edit), m_edit(edit) {}
-
-    State validate(QString& input, int& position) const override
-    {
-        if (!m_edit->m_settingText) {
-            const qsizetype before = m_edit->m_length;
-            const qsizetype excess = input.size() - std::max<qsizetype>(m_edit->m_typingLimit, before);
-            if (excess > 0) {
-                if (excess >= input.size() - before) return Invalid;  // nothing of it fits
-                input.remove(position - excess, excess);
-                position -= static_cast<int>(excess);
-            }
-        }
-        m_edit->m_length = input.size();
-        return Acceptable;
-    }
-
-private:
-    TEdit* m_edit;
-};
-
-TEdit::TEdit(QWidget* parent, int typingLimit) : QLineEdit(parent), m_typingLimit(typingLimit)
-{
-    setValidator(new TypingLimit(this));
-    // QLineEdit's own limit (32,767 characters) would cut a text put in by the program.
-    setMaxLength(std::numeric_limits<int>::max());
-}
-
-void TEdit::setText(const QString& text)
-{
-    m_settingText = true;
-    QLineEdit::setText(text);
-    m_settingText = false;
-    m_length = text.size();
-}
-
-// ---- The window --------------------------------------------------------------------------
 
 namespace {
 
@@ -147,7 +57,10 @@ QCheckBox* makeCheckBox(QWidget* parent, const QString& caption, QRect geometry,
     box->setGeometry(geometry);
     box->setChecked(checked);
     box->setFont(sansFont(11));
-    setTextColor(box, toolkitColor(tc::White));
+    // Only the caption is white: the check mark keeps its dark colour on the white box.
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::WindowText, toolkitColor(tc::White));
+    box->setPalette(palette);
     return box;
 }
 
@@ -194,6 +107,7 @@ TMultiPlay::TMultiPlay()
     PlayerCount = 0;
     PlayerCountText.clear();
 
+    setWindowIcon(QIcon(QStringLiteral(":/levrado/icon.png")));
     setBackgroundColor(this, toolkitColor(tc::Navy));
     setFont(sansFont(11));
     createControls();

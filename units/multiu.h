@@ -3,10 +3,10 @@
 // computer, or over the network after writing the player count, the player name and the
 // chat macros into the game's configuration files.
 #include "common/GameConfig.h"
+#include "platform/Edit.h"
 #include "platform/Form.h"
+#include "platform/TrackBar.h"
 
-#include <QLineEdit>
-#include <QSlider>
 #include <QString>
 
 class QCheckBox;
@@ -14,44 +14,6 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTabWidget;
-
-// A track bar that reports a change as the original toolkit's did: whenever its position
-// changes (by the program or by the user), and for every operation of the user even when
-// that leaves the position as it was.
-class TTrackBar : public QSlider {
-    Q_OBJECT
-public:
-    explicit TTrackBar(QWidget* parent);
-
-signals:
-    void Change();
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-
-private:
-    template <class Operation>
-    void userOperation(Operation&& operation);
-    int m_notifications = 0;  // what the slider reported of the user's operations
-};
-
-// An edit whose maximum length limits typing only: a longer text put in by the program
-// is kept whole, and the user can still shorten it.
-class TEdit : public QLineEdit {
-public:
-    TEdit(QWidget* parent, int typingLimit);
-    // Puts in a text of any length (hides QLineEdit::setText, which would cut it).
-    void setText(const QString& text);
-
-private:
-    class TypingLimit;
-    int m_typingLimit;
-    qsizetype m_length = 0;    // the length before the user's latest change
-    bool m_settingText = false;
-};
 
 class TMultiPlay : public TForm {
     Q_OBJECT
