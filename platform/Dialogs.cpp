@@ -103,6 +103,9 @@ QString execInputBox(const QString& caption, const QString& prompt, const QStrin
 std::optional<QString> execFileDialog(const FileDialogRequest& request, bool save)
 {
     QFileDialog dialog(boxOwner());
+    // Qt's own dialog, in German, whatever the desktop: a desktop's native dialog (GTK's on
+    // GNOME) speaks the desktop's language and filters by letter case, hiding "MYMAP.MAP".
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(QStringLiteral("%1 (%2)").arg(request.filterDescription, request.filterMask));

@@ -1,6 +1,7 @@
 // levrado-einrichten: readies a Duke Nukem 3D game directory for the installed Levrado and
 // starts Levrado there. The menu entry of the installed program starts this one.
 #include "common/GameDirSetup.h"
+#include "platform/PrivateQtSettings.h"
 #include "platform/ProgramIcon.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     (void)argc;
     QApplication::setApplicationName(kTitle);
     QApplication::setWindowIcon(programIcon());
+    keepQtSettingsPrivate();  // the directory chooser's state stays out of the home
     static QTranslator qtGerman;
     if (qtGerman.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&qtGerman);

@@ -14,3 +14,11 @@ add_test(NAME debian_package
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/debian_package.sh ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/package)
 # Both install from the same build folder; running them side by side would race.
 set_tests_properties(staged_install debian_package PROPERTIES RESOURCE_LOCK levrado_install)
+
+# The file dialog tests once more on a virtual X display under GNOME's GTK platform theme,
+# which would bring its native dialog, plus the control that shows the theme in effect.
+add_executable(file_dialogs_under_gtk test_file_dialogs.cpp desktop/native_dialog_control.cpp)
+target_link_libraries(file_dialogs_under_gtk PRIVATE levrado_test_support)
+target_compile_options(file_dialogs_under_gtk PRIVATE ${LEVRADO_WARNINGS})
+add_test(NAME file_dialogs_under_gtk
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/file_dialogs_under_gtk.sh $<TARGET_FILE:file_dialogs_under_gtk>)

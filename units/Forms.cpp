@@ -3,6 +3,7 @@
 #include "platform/AppEvents.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRoles.h"
+#include "platform/PrivateQtSettings.h"
 #include "platform/ProgramIcon.h"
 #include "units/MOXEL2u.h"
 #include "units/froma_u.h"
@@ -23,6 +24,7 @@ void PrepareApplication()
     QApplication::setApplicationName(QStringLiteral("Levrado"));
     // Every window shows the program's icon, in whichever size the desktop asks for.
     QApplication::setWindowIcon(programIcon());
+    keepQtSettingsPrivate();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // The program speaks German whatever the system locale; Qt's own dialogs too.
     static QTranslator qtGerman;

@@ -1,0 +1,12 @@
+#pragma once
+// Qt's own file dialog keeps its state (last folder, view mode, sidebar) through user-scope
+// QSettings and writes it to ~/.config/QtProject.conf when it closes; Qt 6.4 offers no switch
+// against that. The program keeps no settings and writes nothing into the user's home, so
+// user-scope settings go to a private folder of this run instead, removed when the program
+// ends. Call once, after the application object exists and before any dialog.
+#include <QString>
+
+void keepQtSettingsPrivate();
+
+// The private folder in use (empty before the first call).
+QString privateQtSettingsDir();
