@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs and prints Levrado's figures beside their yardsticks:
 # start-up time to the painted main window and peak memory against a bare Qt window, and
-# re-reading a level directory of 10,000 files against `find | sort -f`.
+# re-reading a level directory of 10,000 files against `find | sort -f`; and the level
+# preview's figures (bench/map_preview.cpp), each beside its own yardstick.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLEVRADO_TESTS=OFF -DLEVRADO_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target bench_startup_levrado bench_startup_bare bench_reread >/dev/null
+cmake --build "$build" -j "$(nproc)" --target bench_startup_levrado bench_startup_bare bench_reread bench_map_preview >/dev/null
 export QT_QPA_PLATFORM=offscreen
 runs=15
 
@@ -39,3 +40,4 @@ printf '%-44s %12s %12s %8s\n' "measure (median of $runs)" "Levrado" "yardstick"
 printf '%-44s %12s %12s %8s\n' "start-up to painted window, ms" "$lev_ms" "$bare_ms" "$(echo "scale=2; $lev_ms / $bare_ms" | bc)"
 printf '%-44s %12s %12s %8s\n' "peak memory at that point, KiB" "$lev_kib" "$bare_kib" "$(echo "scale=2; $lev_kib / $bare_kib" | bc)"
 printf '%-44s %12s %12s %8s\n' "re-read 10,000 files ($listed listed), ms" "$reread_ms" "$find_ms" "$(echo "scale=2; $reread_ms / $find_ms" | bc)"
+"$build/bench/bench_map_preview"
