@@ -28,7 +28,9 @@ QString embeddedPicture(const QImage& image)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    // The picture has a handful of colours: as a palette image it is encoded several times
+    // faster than as true colour, and smaller.
+    image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither).save(&buffer, "PNG");
     return QStringLiteral("<img src=\"data:image/png;base64,%1\" width=\"%2\" height=\"%3\">")
         .arg(QString::fromLatin1(png.toBase64()))
         .arg(image.width())

@@ -13,7 +13,7 @@
 namespace mapcolors {
 inline const QColor Background = QColor(0, 0, 0);
 inline const QColor SolidWall = QColor(0, 255, 0);
-inline const QColor TwoSidedWall = QColor(70, 110, 200);
+inline const QColor TwoSidedWall = QColor(80, 150, 255);
 inline const QColor Start = QColor(255, 255, 0);
 }  // namespace mapcolors
 

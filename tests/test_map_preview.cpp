@@ -13,6 +13,9 @@
 #include "units/froma_u.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHelpEvent>
@@ -23,6 +26,8 @@
 #include <QToolTip>
 
 #include <atomic>
+#include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -106,4 +111,247 @@ TEST(MapPreviewText, PictureFactsAndWarningOrWhyItIsNoMap)
         EXPECT_TRUE(tip.contains(QString::fromUtf8(b.reason))) << tip.toStdString();
         EXPECT_FALSE(tip.contains(QStringLiteral("<img"))) << b.reason;
     }
+}
+
+namespace {
+
+// Counts the readings of level files and, when asked, holds each back until released.
+class Readings {
+public:
+    explicit Readings(bool hold = false) : m_state(std::make_shared<State>())
+    {
+        m_state->hold = hold;
+        MapPreviewTip::setReadHook([state = m_state](const QByteArray& path) {
+            {
+                const QMutexLocker lock(&state->mutex);
+                state->paths.append(QFile::decodeName(path).section(u'/', -1));
+            }
+            if (state->hold) state->gate.acquire();
+        });
+    }
+    ~Readings()
+    {
+        MapPreviewTip::setReadHook({});
+        m_state->hold = false;
+        m_state->gate.release(1000);
+    }
+    void release() { m_state->gate.release(); }
+    QStringList files() const
+    {
+        const QMutexLocker lock(&m_state->mutex);
+        return m_state->paths;
+    }
+
+private:
+    struct State {
+        std::atomic<bool> hold = false;
+        QSemaphore gate;
+        QMutex mutex;
+        QStringList paths;
+    };
+    std::shared_ptr<State> m_state;
+};
+
+QString tipText() { return QToolTip::isVisible() ? QToolTip::text() : QString(); }
+
+// Rests the mouse on `point` of the list: the tip event the toolkit sends after a pause.
+void hoverAt(TFileListBox* list, QPoint point)
+{
+    QHelpEvent event(QEvent::ToolTip, point, list->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(list->viewport(), &event);
+}
+
+void hover(TFileListBox* list, const QString& name)
+{
+    const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << name.toStdString();
+    hoverAt(list, list->visualItemRect(items.constFirst()).center());
+}
+
+// The tip once the reading is over (or after a few seconds).
+QString settledTip()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (tipText() == mapPreviewReadingText() && timer.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return tipText();
+}
+
+const QString kReading = QStringLiteral("Vorschau wird gelesen …");
+
+}  // namespace
+
+class PreviewTip : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MapPreviewTip::forgetAll();
+        game = std::make_unique<GameDir>();
+        list = std::make_unique<TFileListBox>();
+        list->setGeometry(100, 100, 155, 300);
+        list->setItemHeight(13);
+        list->setMask(QStringLiteral("*.map"));
+        installMapPreviewTip(list.get());
+        list->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+    }
+    void TearDown() override
+    {
+        QToolTip::hideText();
+        list.reset();
+        game.reset();
+        MapPreviewTip::forgetAll();
+    }
+    void write(const QString& name, const TestMap& map) { map.write(game->file(name)); }
+    void read() { list->setDirectory(game->path()); }
+
+    std::unique_ptr<GameDir> game;
+    std::unique_ptr<TFileListBox> list;
+};
+
+TEST_F(PreviewTip, ReadsInTheBackgroundWhileTheListGoesOn)
+{
+    write(QStringLiteral("a.map"), TestMap::grid(3, 2).withSprites(3));
+    write(QStringLiteral("b.map"), TestMap::grid(1, 1));
+    read();
+    Readings readings(true);
+
+    hover(list.get(), QStringLiteral("a.map"));
+    EXPECT_EQ(tipText(), kReading);
+    // The list answers while the file is being read.
+    list->setCurrentRow(1);
+    QApplication::processEvents();
+    EXPECT_EQ(list->selectedName(), QStringLiteral("b.map"));
+    EXPECT_EQ(tipText(), kReading);
+
+    readings.release();
+    const QString tip = settledTip();
+    EXPECT_TRUE(tip.contains(QStringLiteral("Kartenversion 7, 6 Sektoren, 24 Wände, 3 Sprites"))) << tip.toStdString();
+    EXPECT_EQ(embeddedImage(tip).size(), QSize(256, 256));
+
+    // Once read, the tip is there at once, without another reading.
+    QToolTip::hideText();
+    hover(list.get(), QStringLiteral("a.map"));
+    EXPECT_EQ(tipText(), tip);
+    EXPECT_EQ(readings.files(), QStringList{QStringLiteral("a.map")});
+}
+
+TEST_F(PreviewTip, KeptPerFileAndReadAgainOnlyWhenTheFileChanged)
+{
+    write(QStringLiteral("a.map"), TestMap::grid(1, 1));
+    read();
+    Readings readings;
+    hover(list.get(), QStringLiteral("a.map"));
+    EXPECT_TRUE(settledTip().contains(QStringLiteral("1 Sektor,")));
+
+    // Renamed, it is the same file: no new reading.
+    ASSERT_TRUE(QFile::rename(game->file(QStringLiteral("a.map")), game->file(QStringLiteral("renamed.map"))));
+    read();
+    hover(list.get(), QStringLiteral("renamed.map"));
+    EXPECT_TRUE(tipText().contains(QStringLiteral("1 Sektor,")));
+    EXPECT_EQ(readings.files(), QStringList{QStringLiteral("a.map")});
+
+    // Written again, it is read again, even with the same size.
+    TestMap changed = TestMap::grid(1, 1).withVersion(8);
+    write(QStringLiteral("renamed.map"), changed);
+    struct timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(game->file(QStringLiteral("renamed.map"))).constData(), times, 0), 0);
+    QToolTip::hideText();
+    hover(list.get(), QStringLiteral("renamed.map"));
+    const QString tip = settledTip();
+    EXPECT_TRUE(tip.contains(QStringLiteral("Kartenversion 8"))) << tip.toStdString();
+    EXPECT_EQ(readings.files(), (QStringList{QStringLiteral("a.map"), QStringLiteral("renamed.map")}));
+}
+
+TEST_F(PreviewTip, WarningAndNotAMapLines)
+{
+    write(QStringLiteral("big.map"), TestMap::grid(50, 40));
+    write(QStringLiteral("later.map"), TestMap::grid(2, 2).withVersion(9));
+    game->write(QStringLiteral("broken.map"), TestMap::grid(2, 2).bytes().left(300));
+    game->write(QStringLiteral("notes.map"), "Hallo Welt\n");
+    read();
+    const struct {
+        const char* file;
+        const char* line;
+        bool picture;
+    } cases[] = {
+        {"big.map", "Läuft nur mit einem Port: 2.000 Sektoren (im Originalspiel höchstens 1.024)", true},
+        {"later.map", "Läuft nur mit einem Port: Kartenversion 9 (das Originalspiel liest nur Version 7)", true},
+        {"broken.map", "Datei zu kurz für 16 Wände", false},
+        {"notes.map", "unbekannte Kartenversion 1819042120", false},
+    };
+    for (const auto& c : cases) {
+        QToolTip::hideText();
+        hover(list.get(), QString::fromUtf8(c.file));
+        const QString tip = settledTip();
+        EXPECT_TRUE(tip.contains(QString::fromUtf8(c.line))) << c.file << ": " << tip.toStdString();
+        EXPECT_EQ(tip.contains(QStringLiteral("Keine lesbare Karte")), !c.picture) << c.file;
+        EXPECT_EQ(embeddedImage(tip).isNull(), !c.picture) << c.file;
+    }
+}
+
+TEST_F(PreviewTip, AfterTheFileBeingReadOnlyTheLastEntryAskedForIsRead)
+{
+    for (const char* name : {"a.map", "b.map", "c.map", "d.map"}) write(QString::fromLatin1(name), TestMap::grid(1, 1));
+    write(QStringLiteral("e.map"), TestMap::grid(5, 1));
+    read();
+    Readings readings(true);
+    for (const char* name : {"a.map", "b.map", "c.map", "d.map", "e.map"}) {
+        hover(list.get(), QString::fromLatin1(name));
+        EXPECT_EQ(tipText(), kReading) << name;
+    }
+    readings.release();
+    readings.release();
+    EXPECT_TRUE(settledTip().contains(QStringLiteral("5 Sektoren")));
+    EXPECT_EQ(readings.files(), (QStringList{QStringLiteral("a.map"), QStringLiteral("e.map")}));
+}
+
+TEST_F(PreviewTip, NoTipBesideTheEntriesAndNoneForAVanishedFile)
+{
+    write(QStringLiteral("a.map"), TestMap::grid(1, 1));
+    read();
+    hoverAt(list.get(), QPoint(20, 250));  // below the only entry
+    EXPECT_FALSE(QToolTip::isVisible());
+
+    ASSERT_TRUE(QFile::remove(game->file(QStringLiteral("a.map"))));
+    hover(list.get(), QStringLiteral("a.map"));
+    const QString tip = settledTip();
+    EXPECT_TRUE(tip.contains(QStringLiteral("Keine lesbare Karte"))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("Datei nicht gefunden")));
+}
+
+class PreviewInWindows : public FormsFixture {
+protected:
+    void prepareGameDir() override
+    {
+        MapPreviewTip::forgetAll();
+        TestMap::grid(2, 2).withSprites(1).write(game->file(QStringLiteral("MYMAP.MAP")));
+        ASSERT_TRUE(QDir(elsewhere.path()).mkdir(QStringLiteral("floppy")));
+        TestMap::grid(3, 1).withVersion(8).write(elsewhere.filePath(QStringLiteral("floppy/TOWER2.MAP")));
+        setFloppyRootForTests(elsewhere.filePath(QStringLiteral("floppy")));
+    }
+    void TearDown() override
+    {
+        QToolTip::hideText();
+        FormsFixture::TearDown();
+        setFloppyRootForTests(QString());
+        MapPreviewTip::forgetAll();
+    }
+    QTemporaryDir elsewhere;
+};
+
+TEST_F(PreviewInWindows, MainListAndImportList)
+{
+    hover(MOXELForm->FileListBox1, QStringLiteral("MYMAP.MAP"));
+    EXPECT_TRUE(settledTip().contains(QStringLiteral("Kartenversion 7, 4 Sektoren, 16 Wände, 1 Sprite")));
+
+    MOXELForm->mportClick();
+    processEvents(50);
+    ASSERT_TRUE(imfroma->isVisible());
+    hover(imfroma->FileListBox1, QStringLiteral("TOWER2.MAP"));
+    const QString tip = settledTip();
+    EXPECT_TRUE(tip.contains(QStringLiteral("Kartenversion 8, 3 Sektoren, 12 Wände, 0 Sprites"))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("Läuft nur mit einem Port")));
 }

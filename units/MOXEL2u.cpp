@@ -11,6 +11,7 @@
 #include "platform/GroupBox.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Look.h"
+#include "platform/MapPreviewTip.h"
 #include "units/froma_u.h"
 #include "units/help_u.h"
 #include "units/info_u.h"
@@ -110,6 +111,7 @@ void TMOXELForm::createControls()
     setTextColor(FileListBox1, toolkitColor(tc::Lime));
     FileListBox1->setFont(sansFont(11, true));
     FileListBox1->setItemHeight(13);
+    installMapPreviewTip(FileListBox1);
     connect(FileListBox1, &QListWidget::itemSelectionChanged, this, guarded([this] { FileListBox1Click(); }));
     connect(FileListBox1, &QListWidget::itemDoubleClicked, this, guarded([this] { Button2Click(); }));
 

@@ -10,6 +10,7 @@
 #include "platform/FormRoles.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Look.h"
+#include "platform/MapPreviewTip.h"
 #include "units/MOXEL2u.h"
 #include "units/kop_u.h"
 
@@ -66,6 +67,7 @@ Timfroma::Timfroma() : TForm(QStringLiteral("MAP von A:\\ kopieren"), QSize(440,
     FileListBox1 = new TFileListBox(this);
     FileListBox1->setGeometry(3, 24, 145, 260);
     FileListBox1->setItemHeight(kItemHeight);
+    installMapPreviewTip(FileListBox1);
     FileListBox1->setMask(kMask);
     FileListBox1->setDirectoryWithoutReading(DirectoryListBox1->Directory().isEmpty()
                                                  ? currentDirectoryBytes()
