@@ -12,6 +12,7 @@
 #include "units/kop_u.h"
 
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,6 +114,11 @@ void Timfroma::FormShow()
 // After each reading nothing is selected: Edit1 shows the mask again.
 void Timfroma::fileListRead()
 {
+    m_listedFiles.clear();
+    for (int row = 0; row < FileListBox1->count(); ++row) {
+        const QString path = joinPath(FileListBox1->directory(), FileListBox1->item(row)->text());
+        if (const auto identity = FileOps::identityAt(QFile::encodeName(path))) m_listedFiles.insert(path, *identity);
+    }
     Edit1->setText(FileListBox1->mask());
     FileListBox1Click();
 }
@@ -127,7 +133,9 @@ void Timfroma::Button1Click()
     const QString local = FileListBox1->FileName();
     // Hiding the strip at the end hands the focus to the main window, not to this
     // always-on-top window; the main window then lists the imported file.
-    BlockCopy(shownPath(local), ProgramDir + fileNameOf(local), CopyTail::IntoProgramDir);
+    // A listed file gone by the reading's end counts as replaced: no file has identity 0/0.
+    CopySource source(shownPath(local), m_listedFiles.value(local));
+    BlockCopy(std::move(source), ProgramDir + fileNameOf(local), CopyTail::IntoProgramDir);
     hide();
 }
 
