@@ -64,8 +64,8 @@ void openTarget(Target& target, const QByteArray& destination, const struct stat
     // allows at most what both it and the source allowed.
     target.workFile.emplace(local, sourceInfo.st_mode & 0777);
     if (exists) {
-        FileOps::giveAccess(target.workFile->fd(), FileOps::narrowedTo(FileOps::accessAt(local, info), sourceInfo.st_mode),
-                            local);
+        const FileOps::FileAccess kept = FileOps::narrowedTo(FileOps::accessAt(local, info), sourceInfo.st_mode);
+        FileOps::giveAccess(target.workFile->fd(), kept, local);
     }
 }
 

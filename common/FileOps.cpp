@@ -371,16 +371,16 @@ FileAccess accessFrom(const struct stat& info, QByteArray acl)
 FileAccess accessAt(const QByteArray& path, const struct stat& info)
 {
     const char* name = path.constData();
-    return accessFrom(info, readAcl([name](char* buffer, size_t size) { return ::getxattr(name, kAclAttribute, buffer, size); },
-                                    path));
+    const auto get = [name](char* buffer, size_t size) { return ::getxattr(name, kAclAttribute, buffer, size); };
+    return accessFrom(info, readAcl(get, path));
 }
 
 FileAccess accessOf(int fd, const QByteArray& path)
 {
     struct stat info {};
     if (::fstat(fd, &info) != 0) throwIoErrorAt(errno, path);
-    return accessFrom(info,
-                      readAcl([fd](char* buffer, size_t size) { return ::fgetxattr(fd, kAclAttribute, buffer, size); }, path));
+    const auto get = [fd](char* buffer, size_t size) { return ::fgetxattr(fd, kAclAttribute, buffer, size); };
+    return accessFrom(info, readAcl(get, path));
 }
 
 FileAccess narrowedTo(const FileAccess& access, mode_t permissions)
@@ -415,7 +415,9 @@ void giveAccess(int fd, const FileAccess& wanted, const QByteArray& path)
     has.acl = accessOf(fd, path).acl;  // a mode change changes an inherited ACL too
     if (has.acl == wanted.acl) return;
     if (wanted.acl.isEmpty()) {
-        if (::fremovexattr(fd, kAclAttribute) != 0 && errno != ENODATA && !tolerated(errno)) throwIoErrorAt(errno, path);
+        if (::fremovexattr(fd, kAclAttribute) != 0 && errno != ENODATA && !tolerated(errno)) {
+            throwIoErrorAt(errno, path);
+        }
         return;
     }
     if (::fsetxattr(fd, kAclAttribute, wanted.acl.constData(), static_cast<size_t>(wanted.acl.size()), 0) == 0) return;

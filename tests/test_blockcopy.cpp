@@ -537,9 +537,12 @@ TEST_P(WorkFiles, ANewCopyGetsTheSourcesModeLessTheUmask)
         mode_t umask;
         mode_t expected;
     };
-    const Case cases[] = {{0600, 022, 0600}, {0666, 022, 0644}, {0664, 077, 0600}, {0755, 002, 0755}, {04755, 022, 0755}};
+    const Case cases[] = {
+        {0600, 022, 0600}, {0666, 022, 0644}, {0664, 077, 0600}, {0755, 002, 0755}, {04755, 022, 0755},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QString::number(c.source, 8).toStdString() + " umask " + QString::number(c.umask, 8).toStdString());
+        SCOPED_TRACE(QString::number(c.source, 8).toStdString() + " umask " +
+                     QString::number(c.umask, 8).toStdString());
         writeFile(path(QStringLiteral("src.map")), "level");
         ASSERT_EQ(chmod(local(path(QStringLiteral("src.map"))).constData(), c.source), 0);
         QFile::remove(path(QStringLiteral("dst.map")));
@@ -558,9 +561,12 @@ TEST_P(WorkFiles, ACopyOntoAFileAllowsOnlyWhatBothAllowed)
         mode_t source;
         mode_t expected;
     };
-    const Case cases[] = {{0664, 0600, 0600}, {0600, 0644, 0600}, {0640, 0604, 0600}, {0755, 0644, 0644}, {0666, 0666, 0666}};
+    const Case cases[] = {
+        {0664, 0600, 0600}, {0600, 0644, 0600}, {0640, 0604, 0600}, {0755, 0644, 0644}, {0666, 0666, 0666},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QString::number(c.existing, 8).toStdString() + " onto " + QString::number(c.source, 8).toStdString());
+        SCOPED_TRACE(QString::number(c.existing, 8).toStdString() + " onto " +
+                     QString::number(c.source, 8).toStdString());
         writeFile(path(QStringLiteral("src.map")), "new");
         writeFile(path(QStringLiteral("dst.map")), "old");
         ASSERT_EQ(chmod(local(path(QStringLiteral("src.map"))).constData(), c.source), 0);
@@ -584,7 +590,11 @@ TEST_P(WorkFiles, ACopyOntoAnotherUsersFileKeepsItsOwnerGroupAndAclNarrowedToThe
     };
     // The destination: owner rw, user 1234 rw, owning group r, mask rw, others r (0664).
     const QByteArray existingAcl = aclOf(6, 1234, 6, 4, 6, 4);
-    const Case cases[] = {{0666, 0664, existingAcl}, {0640, 0640, aclOf(6, 1234, 6, 4, 4, 0)}, {0400, 0400, aclOf(4, 1234, 6, 4, 0, 0)}};
+    const Case cases[] = {
+        {0666, 0664, existingAcl},
+        {0640, 0640, aclOf(6, 1234, 6, 4, 4, 0)},
+        {0400, 0400, aclOf(4, 1234, 6, 4, 0, 0)},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::number(c.source, 8).toStdString());
         const QString dst = path(QStringLiteral("dst.map"));

@@ -544,7 +544,8 @@ TEST_F(Rewrite, WhereAnOwnerCannotBeKeptNeitherFileIsReplaced)
         for (const char* name : {"commit.dat", "duke3d.cfg"}) {
             ASSERT_EQ(chmod(QFile::encodeName(dir.file(QString::fromLatin1(name))).constData(), 0666), 0);
         }
-        ASSERT_EQ(chown(QFile::encodeName(dir.file(QString::fromLatin1(c.nobodysFile))).constData(), kNobody, kNobody), 0);
+        const QByteArray nobodys = QFile::encodeName(dir.file(QString::fromLatin1(c.nobodysFile)));
+        ASSERT_EQ(chown(nobodys.constData(), kNobody, kNobody), 0);
 
         const std::optional<QByteArray> told = runAsNobody([] {
             QStringList shown;

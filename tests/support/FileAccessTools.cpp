@@ -85,7 +85,8 @@ std::optional<QByteArray> runAsNobody(const std::function<QByteArray()>& step)
     }
     if (child == 0) {
         ::close(pipeEnds[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(kCannotBecomeNobody);
+        const bool becameNobody = ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+        if (!becameNobody) ::_exit(kCannotBecomeNobody);
         QByteArray result;
         try {
             result = step();
