@@ -60,9 +60,14 @@ void openTarget(Target& target, const QByteArray& destination, const struct stat
         return;
     }
     if (exists && FileOps::isMarkedReadOnly(local, info)) throw EInOutError(IoCode::AccessDenied);
-    target.workFile.emplace(local);
-    // The copy keeps the permissions of the file it replaces.
-    if (exists) (void)::fchmod(target.workFile->fd(), info.st_mode & 07777);
+    // Nobody may read the copy whom the source did not let read it: a new file gets the
+    // source's mode (less the umask); a replaced one keeps its owner, group and ACL and
+    // allows at most what both it and the source allowed.
+    target.workFile.emplace(local, sourceInfo.st_mode & 0777);
+    if (exists) {
+        const FileOps::FileAccess kept = FileOps::narrowedTo(FileOps::accessAt(local, info), sourceInfo.st_mode);
+        FileOps::giveAccess(target.workFile->fd(), kept, local);
+    }
 }
 
 void copyBlocks(int from, const QByteArray& sourcePath, int to, const QByteArray& destinationPath)
@@ -91,23 +96,32 @@ QString copyStatusText(const QString& source, qint64 size, QStringView tail)
     return QStringLiteral("Kopieren von ") + source + QStringLiteral(" ( ") + QString::number(size) + tail.toString();
 }
 
-CopySource::CopySource(const QString& path) : m_path(path)
+CopySource::CopySource(const QString& path, std::optional<FileOps::FileIdentity> expected) : m_path(path)
 {
     if (path.isEmpty()) return;
-    open(QFile::encodeName(::localPath(path)));
+    open(QFile::encodeName(::localPath(path)), expected);
 }
 
-CopySource::CopySource(const QByteArray& local, const QString& shown) : m_path(shown)
+CopySource::CopySource(const QByteArray& local, const QString& shown, std::optional<FileOps::FileIdentity> expected)
+    : m_path(shown)
 {
     if (local.isEmpty()) return;
-    open(local);
+    open(local, expected);
 }
 
-void CopySource::open(const QByteArray& local)
+void CopySource::open(const QByteArray& local, std::optional<FileOps::FileIdentity> expected)
 {
     m_local = local;
     struct stat info {};
-    m_fd = FileOps::openRegularForReading(local, info).release();
+    FileOps::Descriptor file = FileOps::openRegularForReading(local, info);
+    if (expected && FileOps::identityOf(info) != *expected) throw FileOps::Refused(notTheListedFileMessage(m_path));
+    m_fd = file.release();
+}
+
+QString notTheListedFileMessage(const QString& path)
+{
+    return path + QStringLiteral(" ist nicht mehr die Datei, die in der Liste stand: Sie wurde inzwischen ersetzt. "
+                                 "Es wurde nichts kopiert.");
 }
 
 CopySource::~CopySource() { close(); }

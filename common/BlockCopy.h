@@ -1,11 +1,14 @@
 #pragma once
 // Copying a level file byte for byte in blocks of 2048 bytes. The copy needs no window:
 // whoever shows its progress (the status strip) is told through a CopyReport.
+#include "common/FileOps.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
 
 #include <functional>
+#include <optional>
 
 inline constexpr qsizetype BlockCopyBufferSize = 2048;
 
@@ -36,11 +39,15 @@ struct CopyReport {
 class CopySource {
 public:
     // Raises the standard I/O error when the file cannot be opened for reading, or is a
-    // directory. A path on "A:\" is looked up on the floppy.
-    explicit CopySource(const QString& path);
+    // directory. A path on "A:\" is looked up on the floppy. With an `expected` identity
+    // (the file a list showed), a file that turns out to be another (the name was given to
+    // another file or a link meanwhile) is refused: FileOps::Refused with
+    // notTheListedFileMessage.
+    explicit CopySource(const QString& path, std::optional<FileOps::FileIdentity> expected = std::nullopt);
     // A file named by its local path, as the file system's bytes; `shown` is how the status
     // text names it. An empty path opens nothing, as above.
-    CopySource(const QByteArray& local, const QString& shown);
+    CopySource(const QByteArray& local, const QString& shown,
+               std::optional<FileOps::FileIdentity> expected = std::nullopt);
     ~CopySource();
     CopySource(CopySource&& other) noexcept;
     CopySource& operator=(CopySource&&) = delete;
@@ -57,12 +64,15 @@ public:
     void close();
 
 private:
-    void open(const QByteArray& local);
+    void open(const QByteArray& local, std::optional<FileOps::FileIdentity> expected);
 
     QString m_path;
     QByteArray m_local;
     int m_fd = -1;
 };
+
+// Why a source with an expected identity is refused; `path` as the caller named it.
+QString notTheListedFileMessage(const QString& path);
 
 // Copies `source` to `destination` (either may be a path on "A:\"). In order: open the
 // source, take its size, report the start with the status text, create the destination,
@@ -75,6 +85,11 @@ private:
 // place; a FIFO or a directory is refused. A destination that is a link stays a link and
 // its target gets the copy. A write that stores fewer bytes than it was handed counts as
 // a full disk. Nothing waits for a FIFO or a device to open.
+//
+// A new destination gets the source's mode less the umask. A replaced one keeps its owner,
+// group and ACL, its mode being its old one intersected with the source's; where the
+// running user may not keep its owner or group, FileOps::Refused is raised before the
+// destination is touched.
 void BlockCopy(const QString& source, const QString& destination, QStringView tail, const CopyReport& report);
 // The same, going on from an opened source.
 void BlockCopy(CopySource source, const QString& destination, QStringView tail, const CopyReport& report);

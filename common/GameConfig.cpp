@@ -292,7 +292,7 @@ struct GameFile {
     QByteArray target;            // the file that gets the contents: a link's target, else `game`
     bool linked = false;
     bool readOnly = false;
-    mode_t mode = 0;
+    FileOps::FileAccess access;   // who may use the game file: the new one keeps it
     bool written = false;         // its designed work file was created
     bool kept = false;            // that work file stays beside the read-only game file
     std::optional<FileOps::WorkFile> besideTarget;  // a linked file's work file
@@ -324,7 +324,7 @@ void inspect(GameFile& file)
     file.target = file.linked ? FileOps::finalTarget(file.game) : file.game;
     if (::stat(file.target.constData(), &info) != 0) throwIoErrorAt(errno, file.target);
     file.readOnly = FileOps::isMarkedReadOnly(file.target, info);
-    file.mode = info.st_mode & 07777;
+    file.access = FileOps::accessAt(file.target, info);
 }
 
 // Writes the new contents completely: into the designed work file, created afresh, or for
@@ -334,13 +334,13 @@ void writeWorkFile(GameFile& file)
     if (file.linked) {
         file.besideTarget.emplace(file.target);
         FileOps::writeAll(file.besideTarget->fd(), file.contents, file.target);
-        if (::fchmod(file.besideTarget->fd(), file.mode) != 0) throwIoErrorAt(errno, file.target);
+        if (!file.readOnly) FileOps::giveAccess(file.besideTarget->fd(), file.access, file.target);
         return;
     }
     file.written = true;
     FileOps::Descriptor work = FileOps::createAfresh(file.work);
     FileOps::writeAll(work.get(), file.contents, file.work);
-    if (!file.readOnly && ::fchmod(work.get(), file.mode) != 0) throwIoErrorAt(errno, file.work);
+    if (!file.readOnly) FileOps::giveAccess(work.get(), file.access, file.game);
     FileOps::flushAndClose(work, file.work);
 }
 
@@ -377,16 +377,22 @@ void removeUnplacedWorkFiles(std::initializer_list<GameFile*> files)
 bool ConfigRewrite(const QString& playerCountText, const QString& playerName, const MacroTexts& macros,
                    const ConfigMessages& messages)
 {
-    GameFile cfg{kDuke3dCfg, kDuke3dWork, duke3dCfgWriteProtectedMessage(), {}, {}, false, false, 0, false, false, {}};
-    GameFile commit{kCommitDat, kCommitWork, commitDatWriteProtectedMessage(), {}, {}, false, false, 0, false, false, {}};
+    GameFile cfg{kDuke3dCfg, kDuke3dWork, duke3dCfgWriteProtectedMessage(), {}, {}, false, false, {}, false, false, {}};
+    GameFile commit{kCommitDat, kCommitWork, commitDatWriteProtectedMessage(), {}, {}, false, false, {}, false, false, {}};
     if (!planBothFiles(commit, cfg, playerCountText, playerName, macros, messages)) return false;
     inspect(commit);
     inspect(cfg);
     try {
+        // Both new files get their owners before either takes its place: where one cannot,
+        // neither is replaced.
         writeWorkFile(commit);
         writeWorkFile(cfg);
         putInPlace(cfg, messages);
         putInPlace(commit, messages);
+    } catch (const FileOps::Refused& refusal) {
+        removeUnplacedWorkFiles({&commit, &cfg});
+        if (messages) messages(refusal.message());
+        return false;
     } catch (...) {
         removeUnplacedWorkFiles({&commit, &cfg});
         throw;

@@ -85,8 +85,10 @@ using ConfigMessages = std::function<void(const QString& message)>;
 // passed to `messages` and the result is false.
 //
 // Otherwise each file's new contents go completely into its work file ("commit.da2",
-// "duke3d.cf2"), which is flushed to the disk and then takes the game file's place in
-// one rename, "duke3d.cfg" first. A game file marked read-only is not replaced: its
+// "duke3d.cf2"), which gets the game file's owner, group, mode and ACL, is flushed to the
+// disk and then takes the game file's place in one rename, "duke3d.cfg" first. Where the
+// running user may not give a work file its game file's owner or group, the rewrite
+// refuses before either file is replaced, as above. A game file marked read-only is not replaced: its
 // message is passed to `messages` and the work file stays beside it. The result is true.
 //
 // A file that cannot be read or written, or a rename that fails, raises the standard I/O

@@ -99,3 +99,8 @@ QByteArray TFileListBox::FileName() const
     const QByteArray name = selectedName();
     return name.isEmpty() ? QByteArray() : joinPath(m_directory, name);
 }
+
+QByteArray TFileListBox::pathAt(int row) const
+{
+    return joinPath(m_directory, item(row)->data(kNameBytesRole).toByteArray());
+}

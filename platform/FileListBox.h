@@ -29,6 +29,8 @@ public:
     // The selected entry's name, and its full path; empty when none is selected.
     QByteArray selectedName() const;
     QByteArray FileName() const;
+    // The full path of the entry in `row`.
+    QByteArray pathAt(int row) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

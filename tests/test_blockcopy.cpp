@@ -6,6 +6,8 @@
 #include "common/Floppy.h"
 #include "common/IoError.h"
 
+#include "FileAccessTools.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -505,6 +507,158 @@ TEST_P(WorkFiles, AFifoAsSourceOrDestinationFailsAtOnce)
     EXPECT_EQ(inChild([this] { return copyCode(path(QStringLiteral("src.map")), path(QStringLiteral("pipe.map"))); }),
               IoCode::AccessDenied);
     EXPECT_EQ(entriesOf(dir.path()), QStringList({QStringLiteral("pipe.map"), QStringLiteral("src.map")}));
+}
+
+// ---- Who may use a copy: never more than the source allowed -------------------------------
+
+namespace {
+
+QByteArray local(const QString& path) { return QFile::encodeName(path); }
+mode_t modeOf(const QString& path) { return FileAccessTools::statusOf(path).st_mode & 07777; }
+
+// Brings the umask back after a test set it.
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : m_old(::umask(mask)) {}
+    ~UmaskScope() { ::umask(m_old); }
+    UmaskScope(const UmaskScope&) = delete;
+    UmaskScope& operator=(const UmaskScope&) = delete;
+
+private:
+    mode_t m_old;
+};
+
+}  // namespace
+
+TEST_P(WorkFiles, ANewCopyGetsTheSourcesModeLessTheUmask)
+{
+    struct Case {
+        mode_t source;
+        mode_t umask;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {0600, 022, 0600}, {0666, 022, 0644}, {0664, 077, 0600}, {0755, 002, 0755}, {04755, 022, 0755},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::number(c.source, 8).toStdString() + " umask " +
+                     QString::number(c.umask, 8).toStdString());
+        writeFile(path(QStringLiteral("src.map")), "level");
+        ASSERT_EQ(chmod(local(path(QStringLiteral("src.map"))).constData(), c.source), 0);
+        QFile::remove(path(QStringLiteral("dst.map")));
+        {
+            const UmaskScope umask(c.umask);
+            BlockCopy(path(QStringLiteral("src.map")), path(QStringLiteral("dst.map")), CopyTail::ToChosenPlace, {});
+        }
+        EXPECT_EQ(modeOf(path(QStringLiteral("dst.map"))), c.expected);
+    }
+}
+
+TEST_P(WorkFiles, ACopyOntoAFileAllowsOnlyWhatBothAllowed)
+{
+    struct Case {
+        mode_t existing;
+        mode_t source;
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {0664, 0600, 0600}, {0600, 0644, 0600}, {0640, 0604, 0600}, {0755, 0644, 0644}, {0666, 0666, 0666},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::number(c.existing, 8).toStdString() + " onto " +
+                     QString::number(c.source, 8).toStdString());
+        writeFile(path(QStringLiteral("src.map")), "new");
+        writeFile(path(QStringLiteral("dst.map")), "old");
+        ASSERT_EQ(chmod(local(path(QStringLiteral("src.map"))).constData(), c.source), 0);
+        ASSERT_EQ(chmod(local(path(QStringLiteral("dst.map"))).constData(), c.existing), 0);
+
+        BlockCopy(path(QStringLiteral("src.map")), path(QStringLiteral("dst.map")), CopyTail::ToChosenPlace, {});
+
+        EXPECT_EQ(readFile(path(QStringLiteral("dst.map"))), QByteArray("new"));
+        EXPECT_EQ(modeOf(path(QStringLiteral("dst.map"))), c.expected);
+    }
+}
+
+TEST_P(WorkFiles, ACopyOntoAnotherUsersFileKeepsItsOwnerGroupAndAclNarrowedToTheSource)
+{
+    using namespace FileAccessTools;
+    if (!isRoot()) GTEST_SKIP() << "only root may give a file to another user";
+    struct Case {
+        mode_t source;
+        mode_t expectedMode;
+        QByteArray expectedAcl;
+    };
+    // The destination: owner rw, user 1234 rw, owning group r, mask rw, others r (0664).
+    const QByteArray existingAcl = aclOf(6, 1234, 6, 4, 6, 4);
+    const Case cases[] = {
+        {0666, 0664, existingAcl},
+        {0640, 0640, aclOf(6, 1234, 6, 4, 4, 0)},
+        {0400, 0400, aclOf(4, 1234, 6, 4, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::number(c.source, 8).toStdString());
+        const QString dst = path(QStringLiteral("dst.map"));
+        writeFile(path(QStringLiteral("src.map")), "new");
+        ASSERT_EQ(chmod(local(path(QStringLiteral("src.map"))).constData(), c.source), 0);
+        QFile::remove(dst);
+        writeFile(dst, "old");
+        ASSERT_EQ(chown(local(dst).constData(), kNobody, kNobody), 0);
+        ASSERT_EQ(chmod(local(dst).constData(), 0664), 0);
+        if (!setAcl(dst, existingAcl)) GTEST_SKIP() << "the temporary directory's file system keeps no ACLs";
+
+        BlockCopy(path(QStringLiteral("src.map")), dst, CopyTail::ToChosenPlace, {});
+
+        EXPECT_EQ(readFile(dst), QByteArray("new"));
+        const struct stat info = statusOf(dst);
+        EXPECT_EQ(info.st_uid, kNobody);
+        EXPECT_EQ(info.st_gid, kNobody);
+        EXPECT_EQ(info.st_mode & 07777, c.expectedMode);
+        EXPECT_EQ(aclAt(dst).toHex(), c.expectedAcl.toHex());
+    }
+}
+
+TEST_P(WorkFiles, ACopyOntoAFileWhoseOwnerCannotBeKeptIsRefusedAndChangesNothing)
+{
+    using namespace FileAccessTools;
+    if (!isRoot()) GTEST_SKIP() << "needs root to hand a file to another user and run as it";
+    const QString dst = path(QStringLiteral("dst.map"));
+    ASSERT_EQ(chmod(local(dir.path()).constData(), 0777), 0);
+    writeFile(path(QStringLiteral("src.map")), "new");
+    writeFile(dst, "root's level");
+    ASSERT_EQ(chmod(local(dst).constData(), 0666), 0);  // writable by nobody: not read-only
+
+    const std::optional<QByteArray> result = runAsNobody([&]() -> QByteArray {
+        try {
+            BlockCopy(path(QStringLiteral("src.map")), dst, CopyTail::ToChosenPlace, {});
+            return "copied";
+        } catch (const FileOps::Refused& refusal) {
+            return refusal.message().toUtf8();
+        }
+    });
+    if (!result) GTEST_SKIP() << "this system cannot run a process as user 65534";
+
+    EXPECT_EQ(QString::fromUtf8(*result), FileOps::ownerNotKeptMessage(local(dst)));
+    EXPECT_EQ(readFile(dst), QByteArray("root's level"));
+    EXPECT_EQ(statusOf(dst).st_uid, 0u);
+    EXPECT_EQ(entriesOf(dir.path()), QStringList({QStringLiteral("dst.map"), QStringLiteral("src.map")}));
+}
+
+TEST_P(WorkFiles, ACopyOntoAFileWithoutAclGetsNoneFromTheDirectorysDefault)
+{
+    // A new file inherits the directory's default ACL; the replaced file had none, so the
+    // user named there must not gain access through the copy.
+    using namespace FileAccessTools;
+    const QString dst = path(QStringLiteral("dst.map"));
+    writeFile(path(QStringLiteral("src.map")), "new");
+    writeFile(dst, "old");
+    ASSERT_EQ(chmod(local(dst).constData(), 0644), 0);
+    if (!setDefaultAcl(dir.path(), aclOf(7, 1234, 7, 5, 7, 5))) GTEST_SKIP() << "no ACLs on this file system";
+
+    BlockCopy(path(QStringLiteral("src.map")), dst, CopyTail::ToChosenPlace, {});
+
+    EXPECT_EQ(readFile(dst), QByteArray("new"));
+    EXPECT_TRUE(aclAt(dst).isEmpty()) << aclAt(dst).toHex().constData();
+    EXPECT_EQ(modeOf(dst), 0644u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, WorkFiles,

@@ -1,8 +1,10 @@
 // The game's configuration files: reading the network settings and rewriting both files,
 // on real files in a temporary game directory.
+#include "FileAccessTools.h"
 #include "GameDir.h"
 
 #include "common/Cp1252.h"
+#include "common/FileOps.h"
 #include "common/GameConfig.h"
 #include "common/IoError.h"
 
@@ -475,6 +477,92 @@ TEST_F(Rewrite, AReplacedFileKeepsItsPermissions)
     };
     EXPECT_EQ(mode("commit.dat"), 0600u);
     EXPECT_EQ(mode("duke3d.cfg"), 0664u);
+}
+
+TEST_F(Rewrite, AReplacedFileKeepsAnotherUsersOwnershipModeAndAcl)
+{
+    using namespace FileAccessTools;
+    if (!isRoot()) GTEST_SKIP() << "only root may give a file to another user";
+    // The config: another user's, with an ACL letting user 1234 write: owning group r, mask
+    // rw, others nothing, so its mode shows 0660.
+    const QByteArray cfgAcl = aclOf(6, 1234, 6, 4, 6, 0);
+    struct Case {
+        const char* name;
+        bool linked;  // the game files are links to files elsewhere
+    };
+    for (const Case& c : {Case{"plain files", false}, Case{"links", true}}) {
+        SCOPED_TRACE(c.name);
+        GameDir dir;
+        const QString cfg = c.linked ? dir.file(QStringLiteral("real.cfg")) : dir.file(QStringLiteral("duke3d.cfg"));
+        const QString commit = c.linked ? dir.file(QStringLiteral("real.dat")) : dir.file(QStringLiteral("commit.dat"));
+        dir.write(QFileInfo(cfg).fileName(), kCfg);
+        dir.write(QFileInfo(commit).fileName(), kCommit);
+        if (c.linked) {
+            ASSERT_TRUE(QFile::link(cfg, dir.file(QStringLiteral("duke3d.cfg"))));
+            ASSERT_TRUE(QFile::link(commit, dir.file(QStringLiteral("commit.dat"))));
+        }
+        ASSERT_EQ(chown(QFile::encodeName(cfg).constData(), kNobody, kNobody), 0);
+        ASSERT_EQ(chown(QFile::encodeName(commit).constData(), kNobody, 0), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(cfg).constData(), 0640), 0);
+        ASSERT_EQ(chmod(QFile::encodeName(commit).constData(), 0604), 0);
+        if (!setAcl(cfg, cfgAcl)) GTEST_SKIP() << "the temporary directory's file system keeps no ACLs";
+
+        ASSERT_TRUE(run());
+
+        EXPECT_TRUE(dir.read(QStringLiteral("duke3d.cfg")).contains("PlayerName = \"Nukem\"\r\n"));
+        EXPECT_TRUE(dir.read(QStringLiteral("commit.dat")).contains("NUMPLAYERS = 5\r\n"));
+        const struct stat cfgInfo = statusOf(cfg);
+        EXPECT_EQ(cfgInfo.st_uid, kNobody);
+        EXPECT_EQ(cfgInfo.st_gid, kNobody);
+        EXPECT_EQ(cfgInfo.st_mode & 07777, 0660u);
+        EXPECT_EQ(aclAt(cfg).toHex(), cfgAcl.toHex());
+        const struct stat commitInfo = statusOf(commit);
+        EXPECT_EQ(commitInfo.st_uid, kNobody);
+        EXPECT_EQ(commitInfo.st_gid, 0u);
+        EXPECT_EQ(commitInfo.st_mode & 07777, 0604u);
+        EXPECT_TRUE(aclAt(commit).isEmpty());
+        EXPECT_EQ(QFileInfo(dir.file(QStringLiteral("duke3d.cfg"))).isSymLink(), c.linked);
+    }
+}
+
+TEST_F(Rewrite, WhereAnOwnerCannotBeKeptNeitherFileIsReplaced)
+{
+    using namespace FileAccessTools;
+    if (!isRoot()) GTEST_SKIP() << "needs root to hand files to other users and run as one";
+    // Run as "nobody": the file left to root cannot be given back to it. "commit.dat" gets
+    // its work file first, "duke3d.cfg" is renamed first: both orders must change nothing.
+    struct Case {
+        const char* rootsFile;
+        const char* nobodysFile;
+    };
+    for (const Case& c : {Case{"duke3d.cfg", "commit.dat"}, Case{"commit.dat", "duke3d.cfg"}}) {
+        SCOPED_TRACE(c.rootsFile);
+        GameDir dir;
+        ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+        dir.write(QStringLiteral("commit.dat"), kCommit);
+        dir.write(QStringLiteral("duke3d.cfg"), kCfg);
+        for (const char* name : {"commit.dat", "duke3d.cfg"}) {
+            ASSERT_EQ(chmod(QFile::encodeName(dir.file(QString::fromLatin1(name))).constData(), 0666), 0);
+        }
+        const QByteArray nobodys = QFile::encodeName(dir.file(QString::fromLatin1(c.nobodysFile)));
+        ASSERT_EQ(chown(nobodys.constData(), kNobody, kNobody), 0);
+
+        const std::optional<QByteArray> told = runAsNobody([] {
+            QStringList shown;
+            const bool done = ConfigRewrite(QStringLiteral("5"), QStringLiteral("Nukem"), {},
+                                            [&shown](const QString& message) { shown.append(message); });
+            return QByteArray(done ? "done: " : "refused: ") + shown.join(u'|').toUtf8();
+        });
+        if (!told) GTEST_SKIP() << "this system cannot run a process as user 65534";
+
+        EXPECT_EQ(QString::fromUtf8(*told),
+                  QStringLiteral("refused: ") + FileOps::ownerNotKeptMessage(QByteArray(c.rootsFile)));
+        EXPECT_EQ(dir.read(QStringLiteral("commit.dat")), kCommit);
+        EXPECT_EQ(dir.read(QStringLiteral("duke3d.cfg")), kCfg);
+        EXPECT_EQ(statusOf(dir.file(QString::fromLatin1(c.rootsFile))).st_uid, 0u);
+        EXPECT_EQ(statusOf(dir.file(QString::fromLatin1(c.nobodysFile))).st_uid, kNobody);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no work file stays";
+    }
 }
 
 TEST_F(Rewrite, AFileErrorRaisesTheStandardErrorAndLeavesTheGameFilesAsTheyWere)

@@ -3,6 +3,7 @@
 // strip watched while the copy runs.
 #include "FormsFixture.h"
 
+#include "common/BlockCopy.h"
 #include "common/Floppy.h"
 #include "platform/DirectoryListBox.h"
 #include "platform/FileListBox.h"
@@ -372,6 +373,49 @@ TEST_F(Import, EnterCopiesAndReplacesAFileOfTheSameNameWithoutAsking)
     processEvents(50);
     EXPECT_EQ(game->read(QStringLiteral("MYMAP.MAP")), QByteArray("by the keypad"));
     EXPECT_FALSE(imfroma->isVisible());
+}
+
+TEST_F(Import, AListedFileReplacedBeforeOkIsRefusedAndNothingIsCopied)
+{
+    const QString secret = elsewhere.filePath(QStringLiteral("secret"));
+    writeFile(secret, "nobody else may read this");
+    ASSERT_EQ(QFile::setPermissions(secret, QFileDevice::ReadOwner | QFileDevice::WriteOwner), true);
+    struct Case {
+        const char* listed;
+        std::function<void(const QString& path)> replace;
+    };
+    const Case cases[] = {
+        {"mymap.map",
+         [&secret](const QString& path) {
+             ASSERT_TRUE(QFile::remove(path));
+             ASSERT_TRUE(QFile::link(secret, path));
+         }},
+        {"B.MAP",
+         [](const QString& path) {
+             const QString other = path + QStringLiteral(".new");
+             writeFile(other, "another file");
+             ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+         }},
+    };
+    press(Qt::Key_F11);
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.listed);
+        SCOPED_TRACE(c.listed);
+        dialogs->errors.clear();
+        clickEntry(imfroma->FileListBox1, name);
+        c.replace(floppy() + u'/' + name);
+
+        QTest::mouseClick(imfroma->Button1, Qt::LeftButton);
+        processEvents();
+
+        EXPECT_EQ(dialogs->errors, QStringList(notTheListedFileMessage(QStringLiteral("A:\\") + name)));
+        EXPECT_EQ(notTheListedFileMessage(QStringLiteral("A:\\mymap.map")),
+                  QStringLiteral("A:\\mymap.map ist nicht mehr die Datei, die in der Liste stand: Sie wurde "
+                                 "inzwischen ersetzt. Es wurde nichts kopiert."));
+        EXPECT_FALSE(game->exists(name));
+        EXPECT_TRUE(strip.captions.isEmpty());
+        EXPECT_TRUE(imfroma->isVisible());
+    }
 }
 
 TEST_F(Import, OkWithNothingChosenFailsBeforeTheStripAndStaysOpen)

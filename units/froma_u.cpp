@@ -119,6 +119,11 @@ void Timfroma::FormShow()
 // After each reading nothing is selected: Edit1 shows the mask again.
 void Timfroma::fileListRead()
 {
+    m_listedFiles.clear();
+    for (int row = 0; row < FileListBox1->count(); ++row) {
+        const QByteArray path = FileListBox1->pathAt(row);
+        if (const auto identity = FileOps::identityAt(path)) m_listedFiles.insert(path, *identity);
+    }
     Edit1->setText(FileListBox1->mask());
     FileListBox1Click();
 }
@@ -132,8 +137,9 @@ void Timfroma::Button1Click()
 {
     const QByteArray local = FileListBox1->FileName();
     // The listed file itself: a backslash in its name is part of the name, never a
-    // directory on the way.
-    CopySource source(local, shownPath(shownName(local)));
+    // directory on the way. A listed file gone by the reading's end counts as replaced:
+    // no file has identity 0/0.
+    CopySource source(local, shownPath(shownName(local)), m_listedFiles.value(local));
     // Hiding the strip at the end hands the focus not to this always-on-top window but to
     // the uppermost normal one, as a rule the main window, which then lists the file.
     BlockCopy(std::move(source), localDestination(QFile::encodeName(ProgramDir) + fileNameOf(local)),

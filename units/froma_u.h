@@ -1,6 +1,10 @@
 #pragma once
 // The floppy import window: pick a level file on A:\ and copy it into the program directory.
+#include "common/FileOps.h"
 #include "platform/Form.h"
+
+#include <QByteArray>
+#include <QHash>
 
 class QLabel;
 class QLineEdit;
@@ -32,6 +36,8 @@ protected:
 private:
     void fileListRead();
     bool m_listRead = false;
+    // The files the list shows, by path: OK copies only the very file that was listed.
+    QHash<QByteArray, FileOps::FileIdentity> m_listedFiles;
 };
 
 extern Timfroma* imfroma;
