@@ -331,14 +331,16 @@ void inspect(GameFile& file)
 // a link into a work file beside its target.
 void writeWorkFile(GameFile& file)
 {
+    // Until it has the game file's access, a work file that is to replace it is ours alone.
+    const mode_t mode = file.readOnly ? 0666 : 0600;
     if (file.linked) {
-        file.besideTarget.emplace(file.target);
+        file.besideTarget.emplace(file.target, mode);
         FileOps::writeAll(file.besideTarget->fd(), file.contents, file.target);
         if (!file.readOnly) FileOps::giveAccess(file.besideTarget->fd(), file.access, file.target);
         return;
     }
     file.written = true;
-    FileOps::Descriptor work = FileOps::createAfresh(file.work);
+    FileOps::Descriptor work = FileOps::createAfresh(file.work, mode);
     FileOps::writeAll(work.get(), file.contents, file.work);
     if (!file.readOnly) FileOps::giveAccess(work.get(), file.access, file.game);
     FileOps::flushAndClose(work, file.work);

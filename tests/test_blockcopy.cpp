@@ -628,6 +628,7 @@ TEST_P(WorkFiles, ACopyOntoAFileWhoseOwnerCannotBeKeptIsRefusedAndChangesNothing
     ASSERT_EQ(chmod(local(dst).constData(), 0666), 0);  // writable by nobody: not read-only
 
     const std::optional<QByteArray> result = runAsNobody([&]() -> QByteArray {
+        if (::access(local(dir.path()).constData(), X_OK) != 0) return "unreachable";
         try {
             BlockCopy(path(QStringLiteral("src.map")), dst, CopyTail::ToChosenPlace, {});
             return "copied";
@@ -636,6 +637,7 @@ TEST_P(WorkFiles, ACopyOntoAFileWhoseOwnerCannotBeKeptIsRefusedAndChangesNothing
         }
     });
     if (!result) GTEST_SKIP() << "this system cannot run a process as user 65534";
+    if (*result == "unreachable") GTEST_SKIP() << "user 65534 cannot reach the temporary directory";
 
     EXPECT_EQ(QString::fromUtf8(*result), FileOps::ownerNotKeptMessage(local(dst)));
     EXPECT_EQ(readFile(dst), QByteArray("root's level"));
