@@ -54,7 +54,7 @@ void installMapPreviewTip(TFileListBox* list) { new MapPreviewTip(list); }
 // The one place that knows how a list entry names its file.
 QByteArray mapPreviewPathOf(const TFileListBox& list, const QListWidgetItem& item)
 {
-    return QFile::encodeName(joinPath(list.directory(), item.text()));
+    return list.pathAt(list.row(&item));
 }
 
 MapPreviewTip::MapPreviewTip(TFileListBox* list) : QObject(list), m_list(list)
