@@ -13,11 +13,11 @@
 #include "units/froma_u.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHelpEvent>
 #include <QRegularExpression>
 #include <QSemaphore>
@@ -205,7 +205,7 @@ protected:
         MapPreviewTip::forgetAll();
     }
     void write(const QString& name, const TestMap& map) { map.write(game->file(name)); }
-    void read() { list->setDirectory(game->path()); }
+    void read() { list->setDirectory(QFile::encodeName(game->path())); }
 
     std::unique_ptr<GameDir> game;
     std::unique_ptr<TFileListBox> list;

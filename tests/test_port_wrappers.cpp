@@ -155,25 +155,25 @@ TEST_F(PortWrappers, EveryCommandReachesThePortWithNothingIgnoredAndPathsIntact)
     const QString eduke32 = port(QStringLiteral("eduke32"));
     const QString mapster32 = port(QStringLiteral("mapster32"));
     const QList<CommandCase> cases = {
-        {"play", GamePrograms::playLevel(level), "eduke32", {"-map", level}},
+        {"play", GamePrograms::playLevel(QFile::encodeName(level)), "eduke32", {"-map", level}},
         {"start the game", GamePrograms::startGame(), "eduke32", {}},
-        {"edit", GamePrograms::editLevel(QStringLiteral("MYMAP")), "mapster32", {"MYMAP.MAP"}},
-        {"edit without a level", GamePrograms::editLevel(QString()), "mapster32", {}},
+        {"edit", GamePrograms::editLevel(QByteArrayLiteral("MYMAP")), "mapster32", {"MYMAP.MAP"}},
+        {"edit without a level", GamePrograms::editLevel(QByteArray()), "mapster32", {}},
         {"new level", GamePrograms::newLevel(), "mapster32", {}},
         {"shipped level", GamePrograms::playShippedLevel(QStringLiteral("11"), QStringLiteral("4")), "eduke32",
          {"-l11", "-v4"}},
         {"virtual test as designed",
          GamePrograms::virtualMultiplayerTest(GamePrograms::virtualTestOptions(true, QStringLiteral("5"), false),
-                                              QStringLiteral("MYMAP")),
+                                              QByteArrayLiteral("MYMAP")),
          "eduke32", {"-q5", "-map", "MYMAP.MAP"}},
         {"virtual test, no monsters, simulated players act",
          GamePrograms::virtualMultiplayerTest(GamePrograms::virtualTestOptions(false, QStringLiteral("8"), true),
-                                              QStringLiteral("MYMAP")),
+                                              QByteArrayLiteral("MYMAP")),
          "eduke32", {"-m", "-q8", "-a", "-map", "MYMAP.MAP"}},
         // Before a track bar was touched the count can be missing.
         {"virtual test without a count",
          GamePrograms::virtualMultiplayerTest(GamePrograms::virtualTestOptions(true, QString(), false),
-                                              QStringLiteral("MYMAP")),
+                                              QByteArrayLiteral("MYMAP")),
          "eduke32", {"-q", "-map", "MYMAP.MAP"}},
         {"game setup", GamePrograms::gameSetup(), "eduke32", {"-setup"}},
         {"editor setup", GamePrograms::editorSetup(), "mapster32", {"-setup"}},
@@ -230,7 +230,7 @@ TEST_F(PortWrappers, ProgramsWithoutAPortEquivalentShowAGermanMessage)
 {
     const QString zenity = dialog(QStringLiteral("zenity"));
     const QList<MessageCase> cases = {
-        {"network launcher", GamePrograms::networkMultiplayerTest(QStringLiteral("MYMAP")), "eduke32 -server"},
+        {"network launcher", GamePrograms::networkMultiplayerTest(QByteArrayLiteral("MYMAP")), "eduke32 -server"},
         {"art editor", GamePrograms::artEditor(), "EDITART"},
         {"DOS extractor", GamePrograms::dosExtractor(), "PELKA"},
         {"extractor without the port's tool", GamePrograms::extractShipped(QStringLiteral("E1L1.MAP")), "kextract"},
