@@ -28,9 +28,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-QString ProgramDir;
-QString LevelPath;
-QString LevelName;
 TMOXELForm* MOXELForm = nullptr;
 
 QString programDirectory()

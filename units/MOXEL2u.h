@@ -1,6 +1,9 @@
 #pragma once
 // The main window: the level list, the command buttons, the file information, the main
-// menu and the shipped-level panel. Its module holds the state the windows share.
+// menu and the shipped-level panel. Its module holds the state the windows share
+// (MOXEL2u_state.h).
+#include "units/MOXEL2u_state.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -15,11 +18,6 @@ class QTreeWidgetItem;
 class TFileListBox;
 class TGroupBox;
 struct FileDialogRequest;
-
-// Shared state: the program's own directory (ending with "/") and the current level.
-extern QString ProgramDir;
-extern QString LevelPath;
-extern QString LevelName;
 
 // The program's own directory as the system reports it for the running program, with "/".
 QString programDirectory();
