@@ -253,9 +253,9 @@ TEST_F(WindowFocus, BoxesKeepTheirCaptionReadableAndAShortTextOnOneLine)
         seen.append({label->text(), box->width(), box->fontMetrics().horizontalAdvance(box->windowTitle()),
                      label->height(), label->fontMetrics().lineSpacing()});
     };
-    press(Qt::Key_F12);  // no level: "Diskette in A: einlegen", then "E/A-Fehler 6."
+    MOXELForm->xporttoa->trigger();  // no level: "Diskette in A: einlegen", then "E/A-Fehler 6."
     selectLevel(QStringLiteral("MYMAP.MAP"));
-    press(Qt::Key_Delete);  // "Obacht !", answered No
+    MOXELForm->Lschen1->trigger();  // "Obacht !", answered No
 
     ASSERT_EQ(seen.size(), 3);
     EXPECT_EQ(seen[1].text, QStringLiteral("E/A-Fehler 6."));

@@ -33,9 +33,6 @@
 
 #include <sys/auxv.h>
 
-QString ProgramDir;
-QByteArray LevelPath;
-QByteArray LevelName;
 TMOXELForm* MOXELForm = nullptr;
 
 // The path the program was started through, as the system handed it to the program (never

@@ -1,6 +1,9 @@
 #pragma once
 // The main window: the level list, the command buttons, the file information, the main
-// menu and the shipped-level panel. Its module holds the state the windows share.
+// menu and the shipped-level panel. Its module holds the state the windows share
+// (MOXEL2u_state.h).
+#include "units/MOXEL2u_state.h"
+
 #include <QMainWindow>
 #include <QByteArray>
 #include <QString>
@@ -16,12 +19,6 @@ class QTreeWidgetItem;
 class TFileListBox;
 class TGroupBox;
 struct FileDialogRequest;
-
-// Shared state: the program's own directory (ending with "/") and the current level, the
-// picked file's path and level name as the file system's bytes.
-extern QString ProgramDir;
-extern QByteArray LevelPath;
-extern QByteArray LevelName;
 
 // The directory of the path the program was started through, with "/" (see the definition).
 QString programDirectory();

@@ -11,7 +11,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/Look.h"
 #include "platform/MapPreviewTip.h"
-#include "units/MOXEL2u.h"
+#include "units/MOXEL2u_state.h"
 #include "units/kop_u.h"
 
 #include <QDir>

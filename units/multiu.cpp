@@ -7,7 +7,7 @@
 #include "platform/FormRoles.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Look.h"
-#include "units/MOXEL2u.h"
+#include "units/MOXEL2u_state.h"
 
 #include <QCheckBox>
 #include <QComboBox>
