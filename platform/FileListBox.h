@@ -29,11 +29,14 @@ public:
     // The selected entry's name, and its full path; empty when none is selected.
     QByteArray selectedName() const;
     QByteArray FileName() const;
+    // The name of the entry in `row` as the file system's bytes; empty for no such row.
+    QByteArray nameAt(int row) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QByteArray m_directory;
+    QList<QByteArray> m_names;  // each row's name as the file system's bytes
     QString m_mask = QStringLiteral("*.*");
 };
