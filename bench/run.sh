@@ -44,13 +44,18 @@ big="$(mktemp -d)"
 (cd "$big" && seq -w 1 50000 | awk '{ r = $1 % 4;
   if (r == 0) print "level" $1 ".map"; else if (r == 1) print "LEVEL" $1 ".MAP";
   else if (r == 2) print "other" $1 ".txt"; else print "Mixed" $1 ".Map" }' | xargs touch)
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$big.display" 2>/dev/null & xvfb=$!
-for _ in $(seq 100); do [ -s "$big.display" ] && break; sleep 0.1; done
-display="$(cat "$big.display")"; rm -f "$big.display"
-DISPLAY=":$display" openbox >/dev/null 2>&1 & wm=$!
-sleep 1
-read -r act_ms act_cpu act_listed < <(DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$build/bench/bench_activation" "$big" $runs)
-kill "$wm" "$xvfb"
+# The display in use (it should have a window manager), or a virtual one of its own.
+if [ -n "${DISPLAY:-}" ]; then
+  display="$DISPLAY"; xvfb=""; wm=""
+else
+  Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$big.display" 2>/dev/null & xvfb=$!
+  for _ in $(seq 100); do [ -s "$big.display" ] && break; sleep 0.1; done
+  display=":$(cat "$big.display")"; rm -f "$big.display"
+  DISPLAY="$display" openbox >/dev/null 2>&1 & wm=$!
+  sleep 1
+fi
+read -r act_ms act_cpu act_listed < <(DISPLAY="$display" QT_QPA_PLATFORM=xcb "$build/bench/bench_activation" "$big" $runs)
+[ -n "$wm" ] && kill "$wm" "$xvfb"
 read -r findbig_ms findbig_cpu < <(for _ in $(seq $runs); do
   s=$(date +%s%N)
   c=$( { TIMEFORMAT='%3U %3S'; time sh -c "find '$big' -maxdepth 1 -type f -iname '*.map' -printf '%f\n' | LC_ALL=C sort -f > /dev/null"; } 2>&1 )

@@ -2,8 +2,8 @@
 
 #include "common/FileOps.h"
 #include "common/Floppy.h"
-#include "common/NameBytes.h"
 #include "common/IoError.h"
+#include "common/NameBytes.h"
 
 #include <QFile>
 
@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <optional>
 
 namespace {

@@ -19,8 +19,6 @@ QString fileDateText(const QDateTime& lastWrite, const QLocale& locale)
 
 #include "common/IoError.h"
 
-#include <QFile>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -208,66 +208,102 @@ void ReadNetSettings(NetSettings& settings)
 
 // ---- Rewriting -------------------------------------------------------------------------
 
+namespace {
+
+// The typed texts as the files' bytes.
+struct TypedBytes {
+    QByteArray count;
+    QByteArray name;
+    std::array<QByteArray, kMacroCount> macros;
+};
+
+// Encodes the typed texts; false (with the refusal) when one holds a character the files
+// cannot hold.
+bool encodeTypedTexts(const QString& playerCountText, const QString& playerName, const MacroTexts& macros,
+                      TypedBytes& typed, QString& refusal)
+{
+    static constexpr char kBothFiles[] = "commit.dat und duke3d.cfg";
+    const std::optional<QByteArray> count =
+        encodeLineText(playerCountText, QStringLiteral("in der Spielerzahl"), kBothFiles, refusal);
+    if (!count) return false;
+    const std::optional<QByteArray> name = encodeLineText(playerName, QStringLiteral("im Namen"), kDuke3dCfg, refusal);
+    if (!name) return false;
+    typed.count = *count;
+    typed.name = *name;
+    for (int k = 0; k < kMacroCount; ++k) {
+        const std::optional<QByteArray> bytes =
+            encodeLineText(macros[k], QStringLiteral("im %1. Makro").arg(k + 1), kDuke3dCfg, refusal);
+        if (!bytes) return false;
+        typed.macros[k] = *bytes;
+    }
+    return true;
+}
+
+// The new contents of "commit.dat"; false (with the refusal) when a key is missing.
+bool rewriteCommitDat(QByteArrayView input, const TypedBytes& typed, QByteArray& output, QString& refusal)
+{
+    Copier commit(input);
+    if (!commit.copyUpTo("COMMTYPE")) {
+        refusal = missingKeyMessage(kCommitDat, "COMMTYPE", nullptr);
+        return false;
+    }
+    commit.writeLine(QByteArrayLiteral("COMMTYPE = 3"));
+    if (!commit.copyUpTo("NUMPLAYERS")) {
+        refusal = missingKeyMessage(kCommitDat, "NUMPLAYERS", "COMMTYPE");
+        return false;
+    }
+    commit.writeLine("NUMPLAYERS = " + typed.count);
+    commit.copyRest();
+    output = commit.result();
+    return true;
+}
+
+// The new contents of "duke3d.cfg"; false (with the refusal) when a key is missing.
+bool rewriteDuke3dCfg(QByteArrayView input, const TypedBytes& typed, QByteArray& output, QString& refusal)
+{
+    Copier cfg(input);
+    if (!cfg.copyUpTo("NumberPlayers")) {
+        refusal = missingKeyMessage(kDuke3dCfg, "NumberPlayers", nullptr);
+        return false;
+    }
+    cfg.writeLine("NumberPlayers = " + typed.count);
+    if (!cfg.copyUpTo("PlayerName")) {
+        refusal = missingKeyMessage(kDuke3dCfg, "PlayerName", "NumberPlayers");
+        return false;
+    }
+    cfg.writeLine("PlayerName = \"" + typed.name + '"');
+    if (!cfg.copyUpTo("CommbatMacro")) {
+        refusal = missingKeyMessage(kDuke3dCfg, "CommbatMacro", "PlayerName");
+        return false;
+    }
+    for (int k = 0; k < kMacroCount; ++k) {
+        if (k > 0 && !beginsWith(cfg.readLine(), "CommbatMacro")) {
+            refusal = brokenMacrosMessage();
+            return false;
+        }
+        cfg.writeLine("CommbatMacro#" + QByteArray::number(k) + " = \"" + typed.macros[k] + '"');
+    }
+    cfg.copyRest();
+    output = cfg.result();
+    return true;
+}
+
+}  // namespace
+
 ConfigRewritePlan planConfigRewrite(QByteArrayView commitDat, QByteArrayView duke3dCfg,
                                     const QString& playerCountText, const QString& playerName,
                                     const MacroTexts& macros)
 {
     ConfigRewritePlan plan;
-    static constexpr char kBothFiles[] = "commit.dat und duke3d.cfg";
-
-    const std::optional<QByteArray> count =
-        encodeLineText(playerCountText, QStringLiteral("in der Spielerzahl"), kBothFiles, plan.refusal);
-    if (!count) return plan;
-    const std::optional<QByteArray> name =
-        encodeLineText(playerName, QStringLiteral("im Namen"), kDuke3dCfg, plan.refusal);
-    if (!name) return plan;
-    std::array<QByteArray, kMacroCount> macroBytes;
-    for (int k = 0; k < kMacroCount; ++k) {
-        const std::optional<QByteArray> bytes =
-            encodeLineText(macros[k], QStringLiteral("im %1. Makro").arg(k + 1), kDuke3dCfg, plan.refusal);
-        if (!bytes) return plan;
-        macroBytes[k] = *bytes;
+    TypedBytes typed;
+    QByteArray commit;
+    QByteArray cfg;
+    if (encodeTypedTexts(playerCountText, playerName, macros, typed, plan.refusal) &&
+        rewriteCommitDat(commitDat, typed, commit, plan.refusal) &&
+        rewriteDuke3dCfg(duke3dCfg, typed, cfg, plan.refusal)) {
+        plan.commitDat = std::move(commit);
+        plan.duke3dCfg = std::move(cfg);
     }
-
-    Copier commit(commitDat);
-    if (!commit.copyUpTo("COMMTYPE")) {
-        plan.refusal = missingKeyMessage(kCommitDat, "COMMTYPE", nullptr);
-        return plan;
-    }
-    commit.writeLine(QByteArrayLiteral("COMMTYPE = 3"));
-    if (!commit.copyUpTo("NUMPLAYERS")) {
-        plan.refusal = missingKeyMessage(kCommitDat, "NUMPLAYERS", "COMMTYPE");
-        return plan;
-    }
-    commit.writeLine("NUMPLAYERS = " + *count);
-    commit.copyRest();
-
-    Copier cfg(duke3dCfg);
-    if (!cfg.copyUpTo("NumberPlayers")) {
-        plan.refusal = missingKeyMessage(kDuke3dCfg, "NumberPlayers", nullptr);
-        return plan;
-    }
-    cfg.writeLine("NumberPlayers = " + *count);
-    if (!cfg.copyUpTo("PlayerName")) {
-        plan.refusal = missingKeyMessage(kDuke3dCfg, "PlayerName", "NumberPlayers");
-        return plan;
-    }
-    cfg.writeLine("PlayerName = \"" + *name + '"');
-    if (!cfg.copyUpTo("CommbatMacro")) {
-        plan.refusal = missingKeyMessage(kDuke3dCfg, "CommbatMacro", "PlayerName");
-        return plan;
-    }
-    for (int k = 0; k < kMacroCount; ++k) {
-        if (k > 0 && !beginsWith(cfg.readLine(), "CommbatMacro")) {
-            plan.refusal = brokenMacrosMessage();
-            return plan;
-        }
-        cfg.writeLine("CommbatMacro#" + QByteArray::number(k) + " = \"" + macroBytes[k] + '"');
-    }
-    cfg.copyRest();
-
-    plan.commitDat = commit.result();
-    plan.duke3dCfg = cfg.result();
     return plan;
 }
 

@@ -3,8 +3,6 @@
 #include "common/FileOps.h"
 #include "common/LevelFiles.h"
 
-#include <QFile>
-
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>

@@ -15,9 +15,6 @@
 
 namespace {
 
-// Where an entry keeps its name's bytes.
-constexpr int kNameBytesRole = Qt::UserRole;
-
 // Gives every entry the same fixed height.
 class FixedHeightDelegate : public QStyledItemDelegate {
 public:
@@ -54,12 +51,18 @@ void TFileListBox::Update()
 {
     if (::chdir(m_directory.constData()) != 0) throwDirectoryErrorFromErrno(errno, QFile::decodeName(m_directory));
     const QList<ListedName> names = listMatchingNames(m_directory, m_mask);
+    QStringList shown;
+    shown.reserve(names.size());
+    m_names.clear();
+    m_names.reserve(names.size());
+    for (const ListedName& name : names) {
+        shown.append(name.shown);
+        m_names.append(name.bytes);
+    }
     const QSignalBlocker blocker(this);
     clear();
-    for (const ListedName& name : names) {
-        auto* item = new QListWidgetItem(name.shown, this);
-        item->setData(kNameBytesRole, name.bytes);
-    }
+    // All rows in one insertion: one at a time costs the model far more for long lists.
+    addItems(shown);
     setCurrentRow(-1);
     clearSelection();
 }
@@ -91,8 +94,10 @@ QItemSelectionModel::SelectionFlags TFileListBox::selectionCommand(const QModelI
 QByteArray TFileListBox::selectedName() const
 {
     const QList<QListWidgetItem*> items = selectedItems();
-    return items.isEmpty() ? QByteArray() : items.constFirst()->data(kNameBytesRole).toByteArray();
+    return items.isEmpty() ? QByteArray() : nameAt(row(items.constFirst()));
 }
+
+QByteArray TFileListBox::nameAt(int row) const { return m_names.value(row); }
 
 QByteArray TFileListBox::FileName() const
 {
@@ -102,5 +107,5 @@ QByteArray TFileListBox::FileName() const
 
 QByteArray TFileListBox::pathAt(int row) const
 {
-    return joinPath(m_directory, item(row)->data(kNameBytesRole).toByteArray());
+    return joinPath(m_directory, nameAt(row));
 }

@@ -29,6 +29,8 @@ public:
     // The selected entry's name, and its full path; empty when none is selected.
     QByteArray selectedName() const;
     QByteArray FileName() const;
+    // The name of the entry in `row` as the file system's bytes; empty for no such row.
+    QByteArray nameAt(int row) const;
     // The full path of the entry in `row`.
     QByteArray pathAt(int row) const;
 
@@ -40,5 +42,6 @@ protected:
 
 private:
     QByteArray m_directory;
+    QList<QByteArray> m_names;  // each row's name as the file system's bytes
     QString m_mask = QStringLiteral("*.*");
 };

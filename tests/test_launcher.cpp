@@ -117,6 +117,12 @@ TEST_F(Launcher, TooManyOpenFilesIsReportedAsSuch)
     ASSERT_GE(child, 0);
     if (child == 0) {
         alarm(10);
+        // The undefined-behaviour sanitizer needs a descriptor the first time it checks a
+        // type: it meets the error type once before none are left.
+        try {
+            throw EInOutError(IoCode::TooManyOpenFiles);
+        } catch (const EInOutError&) {
+        }
         const rlimit limit{64, 64};
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(90);
         while (::open("/dev/null", O_RDONLY) >= 0) {

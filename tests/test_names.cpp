@@ -94,7 +94,7 @@ protected:
     {
         TFileListBox* list = MOXELForm->FileListBox1;
         for (int row = 0; row < list->count(); ++row) {
-            if (list->item(row)->data(Qt::UserRole).toByteArray() == bytes) {
+            if (list->nameAt(row) == bytes) {
                 list->setCurrentRow(row);
                 processEvents();
                 return;
