@@ -14,6 +14,15 @@ set(LEVRADO_DESKTOP_DIR ${CMAKE_CURRENT_SOURCE_DIR}/resources/desktop)
 set(LEVRADO_ICON_DIR ${CMAKE_CURRENT_SOURCE_DIR}/resources/icons)
 set(LEVRADO_ICON_SIZES 16 22 24 32 48 64 128 256)
 
+# The help window names the README as installed, found from the program's own (resolved)
+# directory: beside it in a game directory, else in the documentation folder.
+if(LEVRADO_GAME_DIR_LAYOUT)
+  set(LEVRADO_README_FROM_PROGRAM README.md)
+else()
+  file(RELATIVE_PATH LEVRADO_README_FROM_PROGRAM /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_DOCDIR}/README.md)
+endif()
+target_compile_definitions(levrado_ui PRIVATE LEVRADO_README_FROM_PROGRAM="${LEVRADO_README_FROM_PROGRAM}")
+
 if(LEVRADO_GAME_DIR_LAYOUT)
   install(TARGETS levrado RUNTIME DESTINATION .)
   install(FILES README.md DESTINATION .)

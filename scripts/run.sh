@@ -3,19 +3,26 @@
 #   scripts/run.sh [GAME_DIR]
 # With a game directory, Levrado is installed into it and started there (its own directory
 # is the game directory). Without one, it runs in a demo game directory with sample levels
-# and stand-ins for the game's programs. Without a display, it runs on a virtual display
-# and saves a screenshot of the main window.
+# and stand-ins for the game's programs, kept between runs. Without a display, it runs on a
+# virtual display and saves a screenshot of the main window.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/setup.sh"
+game="${1:-}"
+if [[ -n "$game" && ! -d "$game" ]]; then
+  echo "No such game directory: $game" >&2
+  exit 1
+fi
+
+"$root/scripts/setup.sh" run
 cmake -S "$root" -B "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DLEVRADO_TESTS=OFF -DLEVRADO_GAME_DIR_LAYOUT=ON >/dev/null
 cmake --build "$root/build-release" -j "$(nproc)"
 
-game="${1:-}"
 if [[ -z "$game" ]]; then
+  # Kept from run to run: levels made or changed there stay. Demo files that are missing are
+  # put back; none that is there is replaced.
   game="$root/build-release/demo-game"
-  rm -rf "$game"
-  cp -r "$root/demo" "$game"
+  mkdir -p "$game"
+  cp -r -n "$root/demo/." "$game/"
   echo "Demo game directory: $game"
 fi
 game="$(cd "$game" && pwd)"

@@ -9,7 +9,8 @@ add_test(NAME desktop_entry_valid COMMAND desktop-file-validate ${LEVRADO_DESKTO
 add_test(NAME metainfo_valid
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/validate_metainfo.sh ${LEVRADO_DESKTOP_FILES}/levrado.metainfo.xml)
 add_test(NAME staged_install
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/staged_install.sh ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/staged)
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/staged_install.sh ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/staged
+          ${LEVRADO_README_FROM_PROGRAM})
 add_test(NAME debian_package
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/debian_package.sh ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/package)
 # Both install from the same build folder; running them side by side would race.

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -73,7 +74,12 @@ TEST_F(HelpWindow, FeedbackLineIsOneYellowBoldLineSizedToItsTextPointingToTheRea
     EXPECT_TRUE(line->font().bold());
     EXPECT_EQ(line->font().pixelSize(), 13);
     EXPECT_EQ(line->palette().color(QPalette::WindowText), QColor(255, 255, 0));
-    EXPECT_TRUE(line->text().contains(QStringLiteral("README")));
+    // It names the README where it is installed, by its full path (shortened in the middle
+    // when long, whole in the tooltip).
+    EXPECT_TRUE(line->text().startsWith(QStringLiteral("Fragen? Siehe /")));
+    EXPECT_TRUE(line->text().endsWith(QStringLiteral("/README.md")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^/\\S+/README\\.md$")).match(line->toolTip()).hasMatch())
+        << line->toolTip().toStdString();
 }
 
 TEST_F(HelpWindow, EveryPageLabelHasItsPlaceStyleAndText)
@@ -178,6 +184,7 @@ TEST_F(HelpWindow, FirstPageTellsWhatLevradoIsWithThanksAndWhereToAsk)
         EXPECT_FALSE(o.label->text().contains(u'@'));  // no mail address
     }
     EXPECT_TRUE(Hilfe->Label4->text().contains(QStringLiteral("README")));
+    EXPECT_TRUE(Hilfe->Label3->text().contains(QStringLiteral("freie Software unter der GNU GPL, Version 3 oder neuer")));
 }
 
 TEST_F(HelpWindow, EveryFixedSizeLabelHoldsItsText)

@@ -3,6 +3,9 @@
 #include "platform/HandlerGuard.h"
 #include "platform/Look.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +19,13 @@ THilfe* Hilfe = nullptr;
 namespace {
 
 QString quoted(const QString& text) { return u'"' + text + u'"'; }
+
+// The README as installed: beside the program in a game directory, else in the
+// documentation folder, found from the directory the program file itself lies in.
+QString installedReadme()
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/" LEVRADO_README_FROM_PROGRAM));
+}
 
 // A black panel filling its page, framed by a lowered outer and a lowered inner bevel. The
 // page of Qt's tab control is a little larger than the designed 409 x 373, so the panel
@@ -74,9 +84,16 @@ THilfe::THilfe() : TForm(QStringLiteral("Hilfe"), QSize(431, 473), FormBorder::d
     Button1->setAutoDefault(true);
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
 
-    Label30 = new QLabel(QStringLiteral("Fragen und Anmerkungen? Siehe README.md"), this);
+    Label30 = new QLabel(this);
     Label30->move(48, 448);
     Label30->setFont(sansFont(13, true));
+    // A long installation path is shortened in its middle to stay inside the window; the
+    // whole path shows as the line's tooltip.
+    const QString lead = QStringLiteral("Fragen? Siehe ");
+    const QFontMetrics metrics(Label30->font());
+    const int room = width() - Label30->x() - 8 - metrics.horizontalAdvance(lead);
+    Label30->setText(lead + metrics.elidedText(installedReadme(), Qt::ElideMiddle, room));
+    Label30->setToolTip(installedReadme());
     setTextColor(Label30, toolkitColor(tc::Yellow));
     Label30->adjustSize();  // sized to its text
 }
@@ -97,7 +114,8 @@ void THilfe::createPageLabels()
         {&THilfe::Label2, &THilfe::Panel1, {8, 48, 393, 57}, Style::Plain, QString()},
         {&THilfe::Label3, &THilfe::Panel1, {8, 104, 393, 65}, Style::Plain,
          QStringLiteral("Dank an alle, die Levels für Duke Nukem 3D bauen und ihr Wissen weitergeben, und an die "
-                        "freien Projekte, auf denen Levrado steht: Qt, GoogleTest und die Liberation-Schriften.")},
+                        "freien Projekte, auf denen Levrado steht: Qt und die Liberation-Schriften. Levrado ist "
+                        "freie Software unter der GNU GPL, Version 3 oder neuer.")},
         {&THilfe::Label4, &THilfe::Panel1, {8, 176, 393, 89}, Style::Plain,
          QStringLiteral("Fragen, Anmerkungen, Fehlerberichte und Wünsche sind willkommen! Wie man sie los wird, "
                         "steht in der Datei README.md des Levrado-Projekts. Bitte dazu schreiben, was genau "

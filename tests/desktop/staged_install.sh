@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build folder $1 with prefix /usr into the staging folder $2, as a packager
 # stages it, and checks that every file is in its place and the desktop files validate.
+# $3: where the help window looks for the README, relative to the program's directory.
 set -euo pipefail
 build="$1"
 stage="$2"
+readme_from_program="$3"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 rm -rf "$stage"
 DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
@@ -24,6 +26,7 @@ for size in 16 22 24 32 48 64 128 256; do
   png="usr/share/icons/hicolor/${size}x${size}/apps/levrado.png"
   file -b "$png" 2>/dev/null | grep -q "^PNG image data, $size x $size," || fail "$png is not a $size px PNG"
 done
+[[ -s "usr/bin/$readme_from_program" ]] || fail "the help window names usr/bin/$readme_from_program, which is not installed"
 grep -q "GNU GENERAL PUBLIC LICENSE" usr/share/doc/levrado/LICENSE || fail "LICENSE is not the GPL"
 # Only the standard places under the prefix; nothing at its top.
 unexpected="$(find usr -mindepth 1 -maxdepth 1 ! -name bin ! -name share)"
