@@ -19,6 +19,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Added to what dpkg-shlibdeps finds: the fonts standing in for the designed ones, and Qt's
 # platform plugins (libqt6gui6 only recommends them, and without them no window opens).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# x11-utils: xmessage, through which the wrappers for native ports show their messages.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, x11-utils | zenity | kdialog")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "dosbox, wine")
 include(CPack)
