@@ -148,7 +148,6 @@ TEST_F(MultiPlayer, DesignAsCreated)
     EXPECT_EQ(MultiPlay->ComboBox2->currentText(), QString());
     EXPECT_EQ(MultiPlay->ComboBox2->itemText(4), QStringLiteral("57600"));
     EXPECT_EQ(MultiPlay->Image1->pixmap().size(), QSize(320, 200));
-    EXPECT_FALSE(MultiPlay->windowIcon().isNull());
 
     const struct {
         QWidget* widget;

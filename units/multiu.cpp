@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -107,7 +106,6 @@ TMultiPlay::TMultiPlay()
     PlayerCount = 0;
     PlayerCountText.clear();
 
-    setWindowIcon(QIcon(QStringLiteral(":/levrado/icon.png")));
     setBackgroundColor(this, toolkitColor(tc::Navy));
     setFont(sansFont(11));
     createControls();
