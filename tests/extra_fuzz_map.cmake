@@ -1,12 +1,6 @@
 # A libFuzzer target over the map reader and the outline made of what it accepts, compiled
 # by clang as the configuration file fuzzer is. Its seed corpus is written at build time by
 # a small program from the tests' map writer, so no level file is kept in the sources.
-find_program(LEVRADO_FUZZ_MAP_CXX NAMES clang++-14 clang++)
-if(NOT LEVRADO_FUZZ_MAP_CXX)
-  message(WARNING "clang++ not found: fuzz_map is not built (Debian packages clang, libclang-rt-14-dev)")
-  return()
-endif()
-
 set(LEVRADO_FUZZ_MAP_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_map.cpp
   ${PROJECT_SOURCE_DIR}/common/MapReader.cpp
@@ -16,20 +10,12 @@ set(LEVRADO_FUZZ_MAP_HEADERS
   ${PROJECT_SOURCE_DIR}/common/MapReader.h
   ${PROJECT_SOURCE_DIR}/common/MapDescription.h
   ${PROJECT_SOURCE_DIR}/common/MapOutline.h)
-set(LEVRADO_FUZZ_MAP_BINARY ${CMAKE_CURRENT_BINARY_DIR}/fuzz_map)
-set(LEVRADO_FUZZ_MAP_QT_INCLUDES "$<TARGET_PROPERTY:Qt6::Core,INTERFACE_INCLUDE_DIRECTORIES>")
-
-add_custom_command(
-  OUTPUT ${LEVRADO_FUZZ_MAP_BINARY}
-  COMMAND ${LEVRADO_FUZZ_MAP_CXX} -std=c++20 -g -O1 -fPIC
-          -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-          -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror
-          -I${PROJECT_SOURCE_DIR} "$<$<BOOL:${LEVRADO_FUZZ_MAP_QT_INCLUDES}>:-isystem;$<JOIN:${LEVRADO_FUZZ_MAP_QT_INCLUDES},;-isystem;>>"
-          ${LEVRADO_FUZZ_MAP_SOURCES} $<TARGET_FILE:Qt6::Core> -o ${LEVRADO_FUZZ_MAP_BINARY}
-  DEPENDS ${LEVRADO_FUZZ_MAP_SOURCES} ${LEVRADO_FUZZ_MAP_HEADERS}
-  COMMENT "Building the map fuzzer with ${LEVRADO_FUZZ_MAP_CXX}"
-  COMMAND_EXPAND_LISTS
-  VERBATIM)
+include(${CMAKE_CURRENT_LIST_DIR}/FuzzTarget.cmake)
+levrado_fuzz_target(fuzz_map SOURCES ${LEVRADO_FUZZ_MAP_SOURCES} HEADERS ${LEVRADO_FUZZ_MAP_HEADERS})
+if(NOT LEVRADO_FUZZ_BINARY)
+  return()
+endif()
+set(LEVRADO_FUZZ_MAP_BINARY ${LEVRADO_FUZZ_BINARY})
 
 # The seeds: written by the tests' map writer whenever it or the seed program changes.
 add_executable(fuzz_map_seeds fuzz_map_seeds.cpp support/MapWriter.cpp support/MapWriter.h)

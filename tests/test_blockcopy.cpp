@@ -7,6 +7,7 @@
 #include "common/IoError.h"
 
 #include "FileAccessTools.h"
+#include "GameDir.h"
 
 #include <gtest/gtest.h>
 
@@ -380,20 +381,6 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------------------
 // Where the copy is written until it is complete: an unnamed file where the file system
 // offers one, a short hidden work file elsewhere. Each case runs both ways.
-
-// Runs `work` in a child process that a stuck open would keep for ever: the alarm ends it.
-// Returns the child's exit code, or 100 + the signal that ended it.
-int inChild(const std::function<int()>& work)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        alarm(5);
-        _exit(work());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
 
 int copyCode(const QString& source, const QString& destination)
 {

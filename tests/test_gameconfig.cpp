@@ -632,24 +632,6 @@ TEST_F(Rewrite, AFailedRenameIsReportedAndRemovesItsWorkFile)
 
 // ---- Game files and work files that are links or FIFOs ------------------------------------
 
-namespace {
-
-// Runs `work` in a child process that an open waiting for ever would keep: the alarm ends
-// it. Returns the child's exit code, or 100 + the signal that ended it.
-int inChild(const std::function<int()>& work)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        alarm(5);
-        _exit(work());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
-
-}  // namespace
-
 TEST_F(Rewrite, WorkFilesThatAreLinksAreReplacedAndTheirTargetsStayIntact)
 {
     game.write(QStringLiteral("commit.dat"), kCommit);

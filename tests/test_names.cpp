@@ -111,18 +111,7 @@ protected:
     }
     QByteArray gameDirBytes() const { return QFile::encodeName(QDir(game->path()).canonicalPath()); }
     QByteArray floppyBytes() const { return QFile::encodeName(elsewhere.filePath(QStringLiteral("a/b/floppy"))); }
-    QByteArray floppyFile(const QByteArray& name) const { return readRaw(floppyBytes() + '/' + name); }
-    static QByteArray readRaw(const QByteArray& path)
-    {
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return QByteArrayLiteral("<missing>");
-        QByteArray bytes;
-        char buffer[4096];
-        ssize_t n;
-        while ((n = ::read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, n);
-        ::close(fd);
-        return bytes;
-    }
+    QByteArray floppyFile(const QByteArray& name) const { return readRawFile(floppyBytes() + '/' + name); }
 
     QTemporaryDir elsewhere;
 };
@@ -234,7 +223,7 @@ TEST_F(Latin1Names, AGameDirectoryWhosePathIsNotUtf8IsListedAndUsed)
     QByteArray log;
     for (int wait = 0; wait < 200 && !log.contains("--end--"); ++wait) {
         QThread::msleep(20);
-        log = readRaw(standIn + ".log");
+        log = readRawFile(standIn + ".log");
     }
 
     EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(u'|').toStdString();

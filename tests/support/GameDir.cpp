@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -46,9 +47,9 @@ void GameDir::writeBytes(const QByteArray& name, const QByteArray& bytes) const
     ::close(fd);
 }
 
-QByteArray GameDir::readBytes(const QByteArray& name) const
+QByteArray readRawFile(const QByteArray& path)
 {
-    const int fd = ::open(fileBytes(name).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return QByteArrayLiteral("<missing>");
     QByteArray bytes;
     char buffer[4096];
@@ -57,6 +58,20 @@ QByteArray GameDir::readBytes(const QByteArray& name) const
     ::close(fd);
     return bytes;
 }
+
+int inChild(const std::function<int()>& work)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(5);
+        _exit(work());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+QByteArray GameDir::readBytes(const QByteArray& name) const { return readRawFile(fileBytes(name)); }
 
 bool GameDir::existsBytes(const QByteArray& name) const
 {

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // How a stand-in program was started.
 struct Launch {
     QString cwd;
@@ -16,6 +18,14 @@ struct Launch {
     QByteArray rawCwd;         // exactly as the program saw them
     QList<QByteArray> rawArgs;
 };
+
+// The bytes of the file at `path`, read with plain POSIX calls; "<missing>" when it cannot
+// be opened.
+QByteArray readRawFile(const QByteArray& path);
+
+// Runs `work` in a child process that an open waiting for ever would keep: an alarm ends it
+// after five seconds. Returns the child's exit code, or 100 + the signal that ended it.
+int inChild(const std::function<int()>& work);
 
 class GameDir {
 public:
