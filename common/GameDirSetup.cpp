@@ -46,12 +46,18 @@ QString desktopStringValue(const QString& value)
     escaped.reserve(value.size());
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value.at(i);
-        if (c == u'\\') escaped += QStringLiteral("\\\\");
-        else if (c == u'\n') escaped += QStringLiteral("\\n");
-        else if (c == u'\t') escaped += QStringLiteral("\\t");
-        else if (c == u'\r') escaped += QStringLiteral("\\r");
-        else if (c == u' ' && i == 0) escaped += QStringLiteral("\\s");
-        else escaped += c;
+        if (c == u'\\')
+            escaped += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            escaped += QStringLiteral("\\n");
+        else if (c == u'\t')
+            escaped += QStringLiteral("\\t");
+        else if (c == u'\r')
+            escaped += QStringLiteral("\\r");
+        else if (c == u' ' && i == 0)
+            escaped += QStringLiteral("\\s");
+        else
+            escaped += c;
     }
     return escaped;
 }
@@ -73,16 +79,17 @@ QString gameDirDesktopEntry(const QString& gameDir)
 {
     const QString name = QFileInfo(gameDir).fileName().isEmpty() ? gameDir : QFileInfo(gameDir).fileName();
     const QString levrado = gameDir + u'/' + QString::fromLatin1(kLevradoLinkName);
-    return QStringLiteral("[Desktop Entry]\n"
-                          "Type=Application\n"
-                          "Name=Levrado – %1\n"
-                          "Comment=Duke Nukem 3D levels in %2\n"
-                          "Comment[de]=Duke-Nukem-3D-Levels in %2\n"
-                          "Exec=%3\n"
-                          "Path=%2\n"
-                          "Icon=levrado\n"
-                          "Terminal=false\n"
-                          "Categories=Game;ActionGame;\n")
+    return QStringLiteral(
+               "[Desktop Entry]\n"
+               "Type=Application\n"
+               "Name=Levrado – %1\n"
+               "Comment=Duke Nukem 3D levels in %2\n"
+               "Comment[de]=Duke-Nukem-3D-Levels in %2\n"
+               "Exec=%3\n"
+               "Path=%2\n"
+               "Icon=levrado\n"
+               "Terminal=false\n"
+               "Categories=Game;ActionGame;\n")
         .arg(desktopStringValue(name), desktopStringValue(gameDir), desktopExecArgument(levrado));
 }
 

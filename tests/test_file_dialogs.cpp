@@ -81,8 +81,8 @@ TEST_F(RealFileDialogs, F9AndF10ShowQtsOwnGermanDialogListingEveryLevelWhateverI
         EXPECT_EQ(seen.cancelButton, QStringLiteral("Abbrechen"));
         EXPECT_EQ(seen.fileNameLabel, QStringLiteral("Datei&name:"));
         EXPECT_EQ(seen.filter, QStringLiteral("Duke 3D - Levels (*.map)"));
-        EXPECT_EQ(seen.listed, (QStringList{QStringLiteral("arena.map"), QStringLiteral("MYMAP.MAP"),
-                                            QStringLiteral("Tower.Map")}));
+        EXPECT_EQ(seen.listed,
+                  (QStringList{QStringLiteral("arena.map"), QStringLiteral("MYMAP.MAP"), QStringLiteral("Tower.Map")}));
     }
     EXPECT_TRUE(dialogs->errors.isEmpty());
 }

@@ -19,8 +19,8 @@ namespace {
 
 // Game directory names that a shell or a desktop entry would take apart unless quoted.
 const char* const kAwkwardNames[] = {
-    "Duke 3D", "a\"b'c", "$HOME", "back\\slash", "100%", "semi;colon & <x> | y", "`tick` (1)", "Spiele ä ~#*?",
-    " blank first",
+    "Duke 3D",    "a\"b'c",        "$HOME",        "back\\slash", "100%", "semi;colon & <x> | y",
+    "`tick` (1)", "Spiele ä ~#*?", " blank first",
 };
 
 struct Finished {
@@ -30,7 +30,7 @@ struct Finished {
 
 // Runs a program to its end with `environment` (this process's own when empty).
 Finished run(const QString& program, const QStringList& arguments,
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+             const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -70,10 +70,10 @@ TEST(DesktopEntryQuoting, ExecArgumentIsQuotedThenEscapedAsAStringValue)
     } cases[] = {
         {"/g/duke3d/levrado", R"("/g/duke3d/levrado")"},
         {"/g/Duke 3D/levrado", R"("/g/Duke 3D/levrado")"},
-        {"/g/a\"b/levrado", R"("/g/a\\"b/levrado")"},           // \" inside the quotes, its \ escaped again
+        {"/g/a\"b/levrado", R"("/g/a\\"b/levrado")"},  // \" inside the quotes, its \ escaped again
         {"/g/$HOME/`x`/levrado", R"("/g/\\$HOME/\\`x\\`/levrado")"},
         {"/g/back\\slash/levrado", R"("/g/back\\\\slash/levrado")"},  // one backslash written as four
-        {"/g/100%/levrado", R"("/g/100%%/levrado")"},             // not a field code
+        {"/g/100%/levrado", R"("/g/100%%/levrado")"},                 // not a field code
         {"/g/new\nline/levrado", R"("/g/new\nline/levrado")"},
         {"/g/it's;&|<>~#*?()/levrado", R"("/g/it's;&|<>~#*?()/levrado")"},
     };
@@ -105,7 +105,8 @@ TEST(GameDirEntry, ValidatesAndStartsTheLinkInItsGameDirectoryWhateverTheName)
         // GLib's launcher reads Exec and Path as GNOME's menus do. GLib 2.74 looks for the
         // program before it turns "%%" back into "%", and so refuses a path holding "%".
         if (gameDir.contains(u'%')) continue;
-        const Finished launch = run(QStringLiteral("gio"), {QStringLiteral("launch"), entry}, environmentWithHome(home.path()));
+        const Finished launch =
+            run(QStringLiteral("gio"), {QStringLiteral("launch"), entry}, environmentWithHome(home.path()));
         EXPECT_EQ(launch.exitCode, 0) << launch.output.toStdString();
         const QList<Launch> launches = GameDir::launches(levrado);
         ASSERT_EQ(launches.size(), 1);

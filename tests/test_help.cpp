@@ -184,7 +184,8 @@ TEST_F(HelpWindow, FirstPageTellsWhatLevradoIsWithThanksAndWhereToAsk)
         EXPECT_FALSE(o.label->text().contains(u'@'));  // no mail address
     }
     EXPECT_TRUE(Hilfe->Label4->text().contains(QStringLiteral("README")));
-    EXPECT_TRUE(Hilfe->Label3->text().contains(QStringLiteral("freie Software unter der GNU GPL, Version 3 oder neuer")));
+    EXPECT_TRUE(
+        Hilfe->Label3->text().contains(QStringLiteral("freie Software unter der GNU GPL, Version 3 oder neuer")));
 }
 
 TEST_F(HelpWindow, EveryFixedSizeLabelHoldsItsText)

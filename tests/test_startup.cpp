@@ -19,8 +19,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -76,7 +76,8 @@ QString programDirStartedThrough(const QString& cwd, const QString& command, con
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!searchPath.isEmpty()) environment.insert(QStringLiteral("PATH"), searchPath);
     shell.setProcessEnvironment(environment);
-    shell.start(QStringLiteral("/bin/bash"), {QStringLiteral("-c"), QStringLiteral("exec -a \"$0\" \"$1\""), argv0, command});
+    shell.start(QStringLiteral("/bin/bash"),
+                {QStringLiteral("-c"), QStringLiteral("exec -a \"$0\" \"$1\""), argv0, command});
     if (!shell.waitForFinished(10000) || shell.exitCode() != 0) return QStringLiteral("(failed)");
     return QString::fromUtf8(shell.readAllStandardOutput());
 }
@@ -102,12 +103,25 @@ TEST(ProgramDirectory, IsTheDirectoryOfThePathStartedThroughWithLinksNotResolved
         QString expected;
     } cases[] = {
         {"the link by its full path", elsewhere, link, QStringLiteral("levrado"), {}, game + u'/'},
-        {"the link as ./levrado in the game directory", game, QStringLiteral("./levrado"), QStringLiteral("./levrado"), {},
+        {"the link as ./levrado in the game directory",
+         game,
+         QStringLiteral("./levrado"),
+         QStringLiteral("./levrado"),
+         {},
          game + u'/'},
-        {"the link by a path relative to the start directory", root.path(), QStringLiteral("Duke 3D Spiele ä/levrado"),
-         QStringLiteral("levrado"), {}, game + u'/'},
-        {"the link found along PATH", elsewhere, QStringLiteral("levrado"), QStringLiteral("levrado"), game, game + u'/'},
-        {"the link, with an argv[0] naming another place", elsewhere, link, QStringLiteral("/usr/bin/levrado"), {},
+        {"the link by a path relative to the start directory",
+         root.path(),
+         QStringLiteral("Duke 3D Spiele ä/levrado"),
+         QStringLiteral("levrado"),
+         {},
+         game + u'/'},
+        {"the link found along PATH", elsewhere, QStringLiteral("levrado"), QStringLiteral("levrado"), game,
+         game + u'/'},
+        {"the link, with an argv[0] naming another place",
+         elsewhere,
+         link,
+         QStringLiteral("/usr/bin/levrado"),
+         {},
          game + u'/'},
         {"the program itself", elsewhere, probe, probe, {}, QFileInfo(probe).path() + u'/'},
     };
