@@ -16,7 +16,7 @@ depends="$(field Depends)"
 # From dpkg-shlibdeps: the Qt libraries the program links.
 [[ "$depends" =~ (^|, )libqt6widgets6( |,|$) ]] || fail "Depends does not name libqt6widgets6: $depends"
 [[ "$depends" =~ (^|, )fonts-liberation2(,|$) ]] || fail "Depends does not name fonts-liberation2: $depends"
-[[ "$(field Recommends)" == "qt6-translations-l10n" ]] || fail "Recommends: $(field Recommends)"
+[[ "$(field Recommends)" == "qt6-translations-l10n, x11-utils | zenity | kdialog" ]] || fail "Recommends: $(field Recommends)"
 [[ "$(field Suggests)" == "dosbox, wine" ]] || fail "Suggests: $(field Suggests)"
 contents="$(dpkg-deb --contents "$deb")"
 for file in ./usr/bin/levrado ./usr/share/applications/levrado.desktop ./usr/share/metainfo/levrado.metainfo.xml \
