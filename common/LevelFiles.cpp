@@ -149,3 +149,11 @@ QString quoteArgument(const QString& text)
     inner.replace(QStringLiteral("\""), QStringLiteral("\"\"\""));
     return u'"' + inner + u'"';
 }
+
+QByteArray resolvePathIgnoringCase(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0) return resolveNameIgnoringCase(QByteArray(), path);
+    const QByteArray dir = path.left(std::max<qsizetype>(slash, 1));
+    return joinPath(dir, resolveNameIgnoringCase(dir, path.mid(slash + 1)));
+}

@@ -42,6 +42,9 @@ QByteArray levelNameFromPath(const QByteArray& path);
 // system spells it; `name` itself when there is none (an exact match wins).
 QString resolveNameIgnoringCase(const QString& dir, const QString& name);
 QByteArray resolveNameIgnoringCase(const QByteArray& dir, const QByteArray& name);
+// The same for the last part of a path: a file of the exact name wins, else one that differs
+// only in letter case, else the path as it is.
+QByteArray resolvePathIgnoringCase(const QByteArray& path);
 
 // The file a command acts on for the level `levelName` (a name the program makes up: the
 // level name and ".MAP") when the user picked the file `pickedPath` from the list: the

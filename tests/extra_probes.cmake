@@ -1,6 +1,6 @@
 # Small programs that the start-up and game-directory tests start as children.
 add_executable(programdir_probe probes/programdir_probe.cpp)
-target_link_libraries(programdir_probe PRIVATE levrado_ui)
+target_link_libraries(programdir_probe PRIVATE levrado_common)
 target_compile_options(programdir_probe PRIVATE ${LEVRADO_WARNINGS})
 add_dependencies(test_startup programdir_probe)
 target_compile_definitions(test_startup PRIVATE LEVRADO_PROGRAMDIR_PROBE="$<TARGET_FILE:programdir_probe>")

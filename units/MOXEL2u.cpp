@@ -3,6 +3,7 @@
 #include "common/FileInfoText.h"
 #include "common/LevelFiles.h"
 #include "common/NameBytes.h"
+#include "common/ProgramDirectory.h"
 #include "platform/AppEvents.h"
 #include "platform/Dialogs.h"
 #include "platform/FileListBox.h"
@@ -22,8 +23,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QFrame>
 #include <QLayout>
 #include <QLabel>
@@ -31,27 +30,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include <sys/auxv.h>
-
 TMOXELForm* MOXELForm = nullptr;
-
-// The path the program was started through, as the system handed it to the program (never
-// its arguments), made absolute against the directory it was started in, with links left as
-// they are: started through a link named levrado in a game directory, that game directory is
-// the program directory, wherever the program itself is installed. Worked out once, at the
-// first call, before the level list has moved the current directory anywhere.
-QString programDirectory()
-{
-    static const QString dir = [] {
-        const auto* startedThrough = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
-        QString path = startedThrough ? QFile::decodeName(startedThrough) : QCoreApplication::applicationFilePath();
-        if (!path.startsWith(u'/')) path = QDir::currentPath() + u'/' + path;
-        // "./levrado" adds nothing to the directory; ".." stays for the system to resolve.
-        while (path.contains(QStringLiteral("/./"))) path.replace(QStringLiteral("/./"), QStringLiteral("/"));
-        return path.left(path.lastIndexOf(u'/') + 1);
-    }();
-    return dir;
-}
 
 namespace {
 

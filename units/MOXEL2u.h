@@ -20,8 +20,6 @@ class TFileListBox;
 class TGroupBox;
 struct FileDialogRequest;
 
-// The directory of the path the program was started through, with "/" (see the definition).
-QString programDirectory();
 
 class TMOXELForm : public QMainWindow {
     Q_OBJECT

@@ -12,8 +12,6 @@
 
 #include <QFile>
 
-#include <algorithm>
-
 namespace {
 const QString kFilterDescription = QStringLiteral("Duke 3D - Levels");
 const QString kFilterMask = QStringLiteral("*.map");
@@ -28,15 +26,6 @@ std::optional<QByteArray> dialogPath(const QString& chosen)
                                "lassen. Bitte benennen Sie die Datei um. Es wurde nichts kopiert.")
                     .arg(fileNameOf(chosen)));
     return std::nullopt;
-}
-
-// A name the dialog completed with its default extension is found in any letter case, as
-// the original file system would find it; a file of the exact name wins.
-QByteArray existingFile(const QByteArray& path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    const QByteArray dir = slash < 0 ? QByteArray() : path.left(std::max<qsizetype>(slash, 1));
-    return slash < 0 ? resolveNameIgnoringCase(dir, path) : joinPath(dir, resolveNameIgnoringCase(dir, path.mid(slash + 1)));
 }
 }  // namespace
 
@@ -69,7 +58,7 @@ void TMOXELForm::MAPinsDukeVerzeichniskopieren1Click()
     OpenDialog1FileName = *chosen;
     const std::optional<QByteArray> path = dialogPath(*chosen);
     if (!path) return;
-    const QByteArray source = existingFile(*path);
+    const QByteArray source = resolvePathIgnoringCase(*path);
     // A file of the same name in the program directory is replaced without a question.
     // Hiding the strip afterwards brings the focus back here, which re-reads the list.
     BlockCopy(CopySource(source, *chosen), localDestination(QFile::encodeName(ProgramDir) + fileNameOf(source)),
