@@ -5,9 +5,6 @@
 #include "common/IoError.h"
 #include "common/NameBytes.h"
 
-#include <QFile>
-
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,14 +31,7 @@ struct Target {
 void openInPlace(Target& target, const struct stat& info)
 {
     if (!S_ISCHR(info.st_mode) && !S_ISBLK(info.st_mode)) throw EInOutError(IoCode::AccessDenied);
-    Descriptor fd(::open(target.destination.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd.isOpen()) throwIoErrorAt(errno, target.destination);
-    struct stat opened {};
-    if (::fstat(fd.get(), &opened) != 0) throwIoErrorAt(errno, target.destination);
-    if (!S_ISCHR(opened.st_mode) && !S_ISBLK(opened.st_mode)) throw EInOutError(IoCode::AccessDenied);
-    const int flags = ::fcntl(fd.get(), F_GETFL);
-    if (flags >= 0) (void)::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
-    target.inPlace = std::move(fd);
+    target.inPlace = FileOps::openDeviceForWriting(target.destination);
 }
 
 void openTarget(Target& target, const QByteArray& destination, const struct stat& sourceInfo, bool& ontoItself)
@@ -95,12 +85,6 @@ QString copyStatusText(const QString& source, qint64 size, QStringView tail)
     return QStringLiteral("Kopieren von ") + source + QStringLiteral(" ( ") + QString::number(size) + tail.toString();
 }
 
-CopySource::CopySource(const QString& path, std::optional<FileOps::FileIdentity> expected) : m_path(path)
-{
-    if (path.isEmpty()) return;
-    open(QFile::encodeName(::localPath(path)), expected);
-}
-
 CopySource::CopySource(const QByteArray& local, const QString& shown, std::optional<FileOps::FileIdentity> expected)
     : m_path(shown)
 {
@@ -114,7 +98,7 @@ void CopySource::open(const QByteArray& local, std::optional<FileOps::FileIdenti
     struct stat info {};
     FileOps::Descriptor file = FileOps::openRegularForReading(local, info);
     if (expected && FileOps::identityOf(info) != *expected) throw FileOps::Refused(notTheListedFileMessage(m_path));
-    m_fd = file.release();
+    m_file = std::move(file);
 }
 
 QString notTheListedFileMessage(const QString& path)
@@ -123,61 +107,29 @@ QString notTheListedFileMessage(const QString& path)
                                  "Es wurde nichts kopiert.");
 }
 
-CopySource::~CopySource() { close(); }
-
-CopySource::CopySource(CopySource&& other) noexcept
-    : m_path(std::move(other.m_path)), m_local(std::move(other.m_local)), m_fd(other.m_fd)
-{
-    other.m_fd = -1;
-}
-
 qint64 CopySource::size() const
 {
     struct stat info {};
-    if (m_fd < 0) throw EInOutError(IoCode::InvalidHandle);
-    if (::fstat(m_fd, &info) != 0) throwIoErrorAt(errno, m_local);
+    if (!m_file.isOpen()) throw EInOutError(IoCode::InvalidHandle);
+    if (::fstat(m_file.get(), &info) != 0) throwIoErrorAt(errno, m_local);
     return static_cast<qint64>(info.st_size);
 }
 
-void CopySource::close()
-{
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
-}
+void CopySource::close() { m_file.reset(); }
 
 namespace {
 void copyStarted(CopySource source, const QByteArray& destination, const QString& shownDestination,
                  const CopyReport& report);
 }  // namespace
 
-void BlockCopy(const QString& source, const QString& destination, QStringView tail, const CopyReport& report)
-{
-    BlockCopy(CopySource(source), destination, tail, report);
-}
-
-void BlockCopy(CopySource source, const QString& destination, QStringView tail, const CopyReport& report)
-{
-    const qint64 size = source.size();
-    if (report.started) report.started(copyStatusText(source.path(), size, tail));
-    QByteArray local;
-    try {
-        local = QFile::encodeName(::localPath(destination));
-    } catch (...) {
-        source.close();
-        if (report.ended) report.ended();
-        throw;
-    }
-    copyStarted(std::move(source), local, destination, report);
-}
-
 CopyDestination localDestination(const QByteArray& path)
 {
-    return {QFile::decodeName(path), [path] { return path; }};
+    return {shownPath(path), [path] { return path; }};
 }
 
 CopyDestination floppyDestination(const QByteArray& name)
 {
-    return {FloppyDrive.toString() + shownName(name), [name] { return QFile::encodeName(floppyRoot()) + name; }};
+    return {FloppyDrive.toString() + shownName(name), [name] { return floppyRoot() + name; }};
 }
 
 void BlockCopy(CopySource source, const CopyDestination& destination, QStringView tail, const CopyReport& report)

@@ -38,29 +38,25 @@ struct CopyReport {
 // such a copy then fails when it takes the size ("E/A-Fehler 6"). Closed when destroyed.
 class CopySource {
 public:
-    // Raises the standard I/O error when the file cannot be opened for reading, or is a
-    // directory. A path on "A:\" is looked up on the floppy. With an `expected` identity
-    // (the file a list showed), a file that turns out to be another (the name was given to
-    // another file or a link meanwhile) is refused: FileOps::Refused with
-    // notTheListedFileMessage.
-    explicit CopySource(const QString& path, std::optional<FileOps::FileIdentity> expected = std::nullopt);
-    // A file named by its local path, as the file system's bytes; `shown` is how the status
-    // text names it. An empty path opens nothing, as above.
+    // The file at the local path `local` (the file system's bytes); `shown` is how the
+    // status text names it. Raises the standard I/O error when the file cannot be opened
+    // for reading, or is a directory. With an `expected` identity (the file a list showed),
+    // a file that turns out to be another (the name was given to another file or a link
+    // meanwhile) is refused: FileOps::Refused with notTheListedFileMessage.
     CopySource(const QByteArray& local, const QString& shown,
                std::optional<FileOps::FileIdentity> expected = std::nullopt);
-    ~CopySource();
-    CopySource(CopySource&& other) noexcept;
+    CopySource(CopySource&& other) noexcept = default;
     CopySource& operator=(CopySource&&) = delete;
     CopySource(const CopySource&) = delete;
     CopySource& operator=(const CopySource&) = delete;
 
-    // The path as the caller gave it.
+    // The path as the user is shown it.
     const QString& path() const { return m_path; }
     // The local path opened.
     const QByteArray& localPath() const { return m_local; }
     // Size in bytes; raises the standard I/O error when nothing is open.
     qint64 size() const;
-    int handle() const { return m_fd; }
+    int handle() const { return m_file.get(); }
     void close();
 
 private:
@@ -68,15 +64,15 @@ private:
 
     QString m_path;
     QByteArray m_local;
-    int m_fd = -1;
+    FileOps::Descriptor m_file;
 };
 
 // Why a source with an expected identity is refused; `path` as the caller named it.
 QString notTheListedFileMessage(const QString& path);
 
-// Copies `source` to `destination` (either may be a path on "A:\"). In order: open the
-// source, take its size, report the start with the status text, create the destination,
-// copy in blocks, close the source and then the destination, report the end.
+// Copies `source` to `destination`. In order: open the source, take its size, report the
+// start with the status text, create the destination, copy in blocks, close the source and
+// then the destination, report the end.
 //
 // A failure raises the standard I/O error after closing both files. The source must be a
 // regular file. An existing destination that is a plain file (or a missing one) is written
@@ -90,11 +86,8 @@ QString notTheListedFileMessage(const QString& path);
 // group and ACL, its mode being its old one intersected with the source's; where the
 // running user may not keep its owner or group, FileOps::Refused is raised before the
 // destination is touched.
-void BlockCopy(const QString& source, const QString& destination, QStringView tail, const CopyReport& report);
-// The same, going on from an opened source.
-void BlockCopy(CopySource source, const QString& destination, QStringView tail, const CopyReport& report);
-
-// A destination given as the file system's bytes: how it is shown, and its local path,
+//
+// The destination is given as the file system's bytes: how it is shown, and its local path,
 // which is looked up once the copy has started (a floppy that is not ready fails then).
 struct CopyDestination {
     QString shown;
@@ -105,5 +98,5 @@ CopyDestination localDestination(const QByteArray& path);
 // The file named `name` on the floppy "A:": the name is one file name in the floppy's
 // top directory whatever characters it holds (a backslash is a character like any other).
 CopyDestination floppyDestination(const QByteArray& name);
-// The same copy onto such a destination; `report.ontoItself` is told its shown text.
+// `report.ontoItself` is told the destination's shown text.
 void BlockCopy(CopySource source, const CopyDestination& destination, QStringView tail, const CopyReport& report);

@@ -2,32 +2,30 @@
 
 #include "common/Floppy.h"
 #include "common/LevelFiles.h"
+#include "common/NameBytes.h"
 
-#include <QDir>
-
-QList<DirectoryLine> directoryLines(const QString& dir)
+QList<DirectoryLine> directoryLines(const QByteArray& dir)
 {
-    const QString local = QDir::cleanPath(QDir(localPath(dir)).absolutePath());
-    const QStringList subdirectories = listVisibleSubdirectories(local);
+    const QByteArray local = cleanAbsolutePath(dir);
+    const QList<ListedName> subdirectories = listVisibleSubdirectories(local);
 
     // The drive's root: the floppy's mount point when the directory lies on it.
-    QString rootPath = QStringLiteral("/");
+    QByteArray rootPath = QByteArrayLiteral("/");
     QString rootText = QStringLiteral("/");
-    const QString shown = shownPath(local);
-    if (isFloppyPath(shown)) {
-        rootPath = QDir::cleanPath(floppyRoot());
+    if (shownPath(local).startsWith(FloppyDrive)) {
+        rootPath = cleanAbsolutePath(floppyRoot());
         rootText = FloppyDrive.toString();
     }
 
     QList<DirectoryLine> lines;
     lines.append({rootText, rootPath, 0, true});
-    const QString below = local.mid(rootPath.size());
-    QString path = rootPath;
-    for (const QString& name : below.split(u'/', Qt::SkipEmptyParts)) {
+    QByteArray path = rootPath;
+    for (const QByteArray& name : local.mid(rootPath.size()).split('/')) {
+        if (name.isEmpty()) continue;
         path = joinPath(path, name);
-        lines.append({name, path, static_cast<int>(lines.size()), true});
+        lines.append({shownName(name), path, static_cast<int>(lines.size()), true});
     }
     const int depth = static_cast<int>(lines.size());
-    for (const QString& name : subdirectories) lines.append({name, joinPath(local, name), depth, false});
+    for (const ListedName& name : subdirectories) lines.append({name.shown, joinPath(local, name.bytes), depth, false});
     return lines;
 }

@@ -2,10 +2,14 @@
 
 #include "common/ForeignNames.h"
 #include "common/LevelFiles.h"
+#include "common/NameBytes.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <QProcess>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -63,29 +67,45 @@ QList<Argument> splitArguments(const QString& text)
     return result;
 }
 
-// The part of `path` below `dir` ("SUB/X.MAP"), by its text or, where a symbolic link
-// makes the texts differ, by the real location of its directory; a null text when the
-// path is not inside `dir`.
-QString relativeUnder(const QString& path, const QString& dir)
+// The real location of a path, links resolved; empty when it does not exist.
+QByteArray realPathOf(const QByteArray& path)
 {
-    if (!path.startsWith(u'/')) return {};
-    const QString cleanDir = QDir::cleanPath(dir);
-    if (cleanDir == QLatin1String("/")) return {};
-    const QString cleanPath = QDir::cleanPath(path);
-    if (cleanPath.startsWith(cleanDir + u'/')) return cleanPath.mid(cleanDir.size() + 1);
-    const QFileInfo info(cleanPath);
-    const QString realParent = QFileInfo(info.path()).canonicalFilePath();
-    const QString realDir = QFileInfo(cleanDir).canonicalFilePath();
+    char* resolved = ::realpath(path.constData(), nullptr);
+    if (!resolved) return {};
+    QByteArray real(resolved);
+    std::free(resolved);
+    return real;
+}
+
+// The part of `path` below `dir` ("SUB/X.MAP"), by its text or, where a symbolic link
+// makes the texts differ, by the real location of its directory; a null array when the
+// path is not inside `dir`.
+QByteArray relativeUnder(const QByteArray& path, const QByteArray& dir)
+{
+    if (!path.startsWith('/')) return {};
+    const QByteArray cleanDir = cleanAbsolutePath(dir);
+    if (cleanDir == "/") return {};
+    const QByteArray cleanPath = cleanAbsolutePath(path);
+    if (cleanPath.startsWith(cleanDir + '/')) return cleanPath.mid(cleanDir.size() + 1);
+    const QByteArray realParent = realPathOf(directoryOf(cleanPath));
+    const QByteArray realDir = realPathOf(cleanDir);
     if (realParent.isEmpty() || realDir.isEmpty()) return {};
-    if (realParent == realDir) return info.fileName();
-    if (realParent.startsWith(realDir + u'/')) return realParent.mid(realDir.size() + 1) + u'/' + info.fileName();
+    if (realParent == realDir) return fileNameOf(cleanPath);
+    if (realParent.startsWith(realDir + '/')) return realParent.mid(realDir.size() + 1) + '/' + fileNameOf(cleanPath);
     return {};
+}
+
+// The same for an argument text, giving an argument text.
+QString relativeUnder(const QString& argument, const QByteArray& dir)
+{
+    const QByteArray relative = relativeUnder(argumentBytes(argument), dir);
+    return relative.isNull() ? QString() : argumentText(relative);
 }
 
 QString backslashed(QString path) { return path.replace(u'/', u'\\'); }
 
 // Translates the paths under `dir`; `namesInside` collects their parts below `dir`.
-QString translate(const QString& parameters, const QString& dir, const QString& rootText, QStringList* namesInside)
+QString translate(const QString& parameters, const QByteArray& dir, const QString& rootText, QStringList* namesInside)
 {
     QString result = parameters;
     const QList<Argument> arguments = splitArguments(parameters);
@@ -118,21 +138,22 @@ QString unpassableCharacters(const QString& tail)
 }
 
 // A line of DOSBox's start-up commands: they run as a batch file, where "%" must be doubled.
-QString batchLine(QString line) { return line.replace(u'%', QStringLiteral("%%")); }
+QByteArray batchLine(QByteArray line) { return line.replace('%', "%%"); }
 
 // The file names a DOS program is handed in the parameter text: bare names of level files
 // and of files in the current directory. Paths inside the mounted directory come from
 // `translate`.
-QStringList bareFileNames(const QString& parameters, const QString& currentDir)
+QStringList bareFileNames(const QString& parameters, const QByteArray& currentDir)
 {
     QStringList names;
     for (const Argument& argument : splitArguments(parameters)) {
         const QString& value = argument.value;
         if (value.contains(u'/')) continue;
         const bool levelFile = value.endsWith(QLatin1String(".map"), Qt::CaseInsensitive);
-        if (levelFile || QFileInfo(joinPath(currentDir, resolveNameIgnoringCase(currentDir, value))).isFile()) {
-            names.append(value);
-        }
+        const QByteArray name = argumentBytes(value);
+        struct stat info {};
+        const QByteArray path = joinPath(currentDir, resolveNameIgnoringCase(currentDir, name));
+        if (levelFile || (::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode))) names.append(value);
     }
     return names;
 }
@@ -153,12 +174,12 @@ QString dosNameProblem(const QString& program, const QStringList& relativePaths)
 // Why DOSBox cannot mount `dir` as the one literal directory it is, or a null text. Its
 // start-up commands are read as batch lines: a line break would start a command of its
 // own, other control characters are dropped or act on the line, a quote ends the path.
-QString mountProblem(const QString& program, const QString& dir)
+QString mountProblem(const QString& program, const QByteArray& dir)
 {
-    if (hasControlCharacter(dir)) return notLiteralPathMessage(program, dir);
-    if (dir.contains(u'"')) return notMountableMessage(program, dir);
-    const qsizetype bytes = QFile::encodeName(dir).size();
-    if (bytes > MaxDosBoxMountBytes) return mountPathTooLongMessage(program, dir, bytes);
+    const bool control = std::any_of(dir.cbegin(), dir.cend(), [](char c) { return uchar(c) < 0x20 || c == 0x7F; });
+    if (control) return notLiteralPathMessage(program, shownName(dir));
+    if (dir.contains('"')) return notMountableMessage(program, shownName(dir));
+    if (dir.size() > MaxDosBoxMountBytes) return mountPathTooLongMessage(program, shownName(dir), dir.size());
     return {};
 }
 
@@ -183,28 +204,36 @@ QString dosCommandTail(const QString& parameters)
     return u' ' + parameters;
 }
 
-QString translatePathsUnder(const QString& parameters, const QString& dir, const QString& rootText)
+QString translatePathsUnder(const QString& parameters, const QByteArray& dir, const QString& rootText)
 {
     return translate(parameters, dir, rootText, nullptr);
 }
 
-QStringList fileNamesInParameters(const QString& parameters, const QString& dir)
+QStringList fileNamesInParameters(const QString& parameters, const QByteArray& dir)
 {
     QStringList names;
     translate(parameters, dir, QStringLiteral("C:"), &names);
     return names + bareFileNames(parameters, dir);
 }
 
-DosBoxCall dosBoxCall(const QString& program, const QString& programPath, ProgramKind kind,
-                      const QString& parameters, const QString& currentDir)
+QList<QByteArray> argumentVector(const QString& parameters)
+{
+    QList<QByteArray> arguments;
+    for (const QString& argument : QProcess::splitCommand(parameters)) arguments.append(argumentBytes(argument));
+    return arguments;
+}
+
+DosBoxCall dosBoxCall(const QString& program, const QByteArray& programPath, ProgramKind kind,
+                      const QString& parameters, const QByteArray& currentDir)
 {
     DosBoxCall call;
-    const QString programDir = QFileInfo(programPath).path();
-    QString programInDos = relativeUnder(programPath, currentDir);
-    const bool needsDriveD = programInDos.isNull();
-    if (needsDriveD) programInDos = QFileInfo(programPath).fileName();
+    const QByteArray programDir = directoryOf(programPath);
+    QByteArray programBytes = relativeUnder(programPath, currentDir);
+    const bool needsDriveD = programBytes.isNull();
+    if (needsDriveD) programBytes = fileNameOf(programPath);
+    const QString programInDos = argumentText(programBytes);
 
-    for (const QString& dir : needsDriveD ? QStringList{currentDir, programDir} : QStringList{currentDir}) {
+    for (const QByteArray& dir : needsDriveD ? QList<QByteArray>{currentDir, programDir} : QList<QByteArray>{currentDir}) {
         if (const QString problem = mountProblem(program, dir); !problem.isNull()) {
             call.problem = problem;
             return call;
@@ -230,16 +259,12 @@ DosBoxCall dosBoxCall(const QString& program, const QString& programPath, Progra
     const QString drive = needsDriveD ? QStringLiteral("D:") : QStringLiteral("C:");
     const QString run = (kind == ProgramKind::DosBatch ? QStringLiteral("CALL ") : QString()) + drive + u'\\' +
                         backslashed(programInDos) + tail;
-    call.arguments = QStringList{QStringLiteral("-noautoexec"), QStringLiteral("-c"),
-                                 batchLine(QStringLiteral("mount c \"%1\"").arg(currentDir))};
-    if (needsDriveD) {
-        call.arguments += {QStringLiteral("-c"), batchLine(QStringLiteral("mount d \"%1\"").arg(programDir))};
-    }
+    // The directories go to DOSBox as their bytes, which it mounts as they are.
+    call.arguments = {"-noautoexec", "-c", batchLine("mount c \"" + currentDir + '"')};
+    if (needsDriveD) call.arguments += {"-c", batchLine("mount d \"" + programDir + '"')};
     // A program that ends with an error level has mostly just printed why: DOS's own pause
     // keeps DOSBox open until a key is pressed. A normal end closes DOSBox at once.
-    call.arguments += {QStringLiteral("-c"), QStringLiteral("c:"), QStringLiteral("-c"), batchLine(run),
-                       QStringLiteral("-c"), QStringLiteral("if errorlevel 1 pause"), QStringLiteral("-c"),
-                       QStringLiteral("exit")};
+    call.arguments += {"-c", "c:", "-c", batchLine(argumentBytes(run)), "-c", "if errorlevel 1 pause", "-c", "exit"};
     return call;
 }
 

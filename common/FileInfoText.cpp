@@ -17,23 +17,16 @@ QString fileDateText(const QDateTime& lastWrite, const QLocale& locale)
     return date + u' ' + locale.toString(time, format.trimmed());
 }
 
+#include "common/FileOps.h"
 #include "common/IoError.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 
 FileFacts readFileFacts(const QByteArray& path)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) throwIoErrorAt(errno, path);
     struct stat info {};
-    const int statResult = ::fstat(fd, &info);
-    const int statErrno = errno;
-    ::close(fd);
-    if (statResult != 0) throwIoErrorAt(statErrno, path);
+    const FileOps::Descriptor file = FileOps::openForLooking(path, info);
+    if (!file.isOpen()) throwIoErrorAt(errno, path);
     FileFacts facts;
     facts.size = info.st_size;
     facts.lastWrite = QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec);

@@ -1,8 +1,9 @@
 #include "common/FileOps.h"
 
+#include "common/Floppy.h"
 #include "common/IoError.h"
+#include "common/PathBytes.h"
 
-#include <QFile>
 #include <QtEndian>
 
 #include <dirent.h>
@@ -24,22 +25,6 @@ namespace {
 
 bool g_unnamedAllowed = true;
 
-QByteArray directoryOf(const QByteArray& path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0) return QByteArrayLiteral(".");
-    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
-}
-
-QByteArray joined(const QByteArray& dir, const QByteArray& name)
-{
-    return dir.endsWith('/') ? dir + name : dir + '/' + name;
-}
-
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
 // The process that wrote a short work file, from its name; 0 when the name is not ours.
 pid_t writerOf(const char* name)
 {
@@ -60,18 +45,17 @@ bool isRunning(pid_t pid) { return pid != ::getpid() && (::kill(pid, 0) == 0 || 
 // old ones, and never one whose program is still running (it may still be writing).
 void removeStaleLeftovers(const QByteArray& dir)
 {
-    std::unique_ptr<DIR, DirCloser> handle(::opendir(dir.constData()));
-    if (!handle) return;
-    const int fd = ::dirfd(handle.get());
+    DirectoryReader entries(dir);
+    if (!entries.isOpen()) return;
     const time_t now = ::time(nullptr);
-    while (const dirent* entry = ::readdir(handle.get())) {
+    while (const dirent* entry = entries.next()) {
         const pid_t writer = writerOf(entry->d_name);
         if (writer == 0) continue;
         struct stat info {};
-        if (::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (!entries.statusOf(entry, info) || !S_ISREG(info.st_mode)) continue;
         if (now - info.st_mtim.tv_sec < kLeftoverAgeSeconds) continue;
         if (isRunning(writer)) continue;
-        ::unlinkat(fd, entry->d_name, 0);
+        (void)entries.remove(entry);
     }
 }
 
@@ -80,7 +64,7 @@ Descriptor createShortWorkFile(const QByteArray& dir, mode_t mode, QByteArray& n
 {
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const QByteArray candidate =
-            joined(dir, kWorkFilePrefix + QByteArray::number(::getpid()) + '-' + QByteArray::number(attempt));
+            joinPath(dir, kWorkFilePrefix + QByteArray::number(::getpid()) + '-' + QByteArray::number(attempt));
         const int fd = ::open(candidate.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             name = candidate;
@@ -126,7 +110,92 @@ bool Descriptor::close()
     return fd < 0 || ::close(fd) == 0;
 }
 
+// ---- DirectoryReader ---------------------------------------------------------------------
+
+void DirectoryReader::Closer::operator()(DIR* dir) const { ::closedir(dir); }
+
+DirectoryReader::DirectoryReader(const QByteArray& dir) : m_dir(::opendir(dir.isEmpty() ? "." : dir.constData())) {}
+
+const dirent* DirectoryReader::next()
+{
+    while (const dirent* entry = ::readdir(m_dir.get())) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+        return entry;
+    }
+    return nullptr;
+}
+
+bool DirectoryReader::holds(const dirent* entry, mode_t type) const
+{
+    const unsigned char direct = type == S_IFDIR ? DT_DIR : DT_REG;
+    if (entry->d_type == direct) return true;
+    if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) return false;
+    struct stat info {};
+    return ::fstatat(::dirfd(m_dir.get()), entry->d_name, &info, 0) == 0 && (info.st_mode & S_IFMT) == type;
+}
+
+bool DirectoryReader::statusOf(const dirent* entry, struct stat& info) const
+{
+    return ::fstatat(::dirfd(m_dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool DirectoryReader::remove(const dirent* entry) const
+{
+    return ::unlinkat(::dirfd(m_dir.get()), entry->d_name, 0) == 0;
+}
+
 // ---- Reading -----------------------------------------------------------------------------
+
+Descriptor openForLooking(const QByteArray& path, struct stat& info)
+{
+    Descriptor file(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.isOpen() && ::fstat(file.get(), &info) != 0) {
+        const int err = errno;
+        file.reset();
+        errno = err;
+    }
+    return file;
+}
+
+QByteArray readUpTo(int fd, qint64 limit, const QByteArray& path)
+{
+    QByteArray bytes(limit, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < limit) {
+        const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(limit - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throwIoErrorAt(errno, path);
+        if (n == 0) break;
+        got += n;
+    }
+    bytes.truncate(got);
+    return bytes;
+}
+
+QByteArray readAt(int fd, off_t offset, qsizetype count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    ssize_t got;
+    do {
+        got = ::pread(fd, bytes.data(), static_cast<size_t>(count), offset);
+    } while (got < 0 && errno == EINTR);
+    bytes.truncate(got < 0 ? 0 : got);
+    return bytes;
+}
+
+FileStamp stampOf(const struct stat& info)
+{
+    return FileStamp{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), std::int64_t(info.st_mtim.tv_sec),
+                     std::int64_t(info.st_mtim.tv_nsec)};
+}
+
+std::optional<FileStamp> stampAt(const QByteArray& path)
+{
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0) return std::nullopt;
+    return stampOf(info);
+}
 
 bool isMarkedReadOnly(const QByteArray& path, const struct stat& info)
 {
@@ -167,6 +236,18 @@ QByteArray readWholeFile(const QByteArray& path)
 }
 
 // ---- Writing -----------------------------------------------------------------------------
+
+Descriptor openDeviceForWriting(const QByteArray& path)
+{
+    Descriptor fd(::open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.isOpen()) throwIoErrorAt(errno, path);
+    struct stat opened {};
+    if (::fstat(fd.get(), &opened) != 0) throwIoErrorAt(errno, path);
+    if (!S_ISCHR(opened.st_mode) && !S_ISBLK(opened.st_mode)) throw EInOutError(IoCode::AccessDenied);
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags >= 0) (void)::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
 
 void writeAll(int fd, QByteArrayView bytes, const QByteArray& path)
 {
@@ -231,7 +312,8 @@ WorkFile::WorkFile(const QByteArray& destination, mode_t mode) : m_destination(d
     }
     // No unnamed files here (or none at all): a short named one, whose errors tell.
     m_fd = createShortWorkFile(dir, mode, m_name);
-    if (!m_fd.isOpen()) throwIoErrorAt(errno, destination);
+    // The user is told which folder takes no new file (the program directory, say).
+    if (!m_fd.isOpen()) throwFolderError(errno, shownPath(dir));
 }
 
 WorkFile::~WorkFile()
@@ -254,7 +336,7 @@ void WorkFile::commit()
         const QByteArray dir = directoryOf(m_destination);
         for (int attempt = 0; attempt < 1000 && m_name.isEmpty(); ++attempt) {
             const QByteArray candidate =
-                joined(dir, kWorkFilePrefix + QByteArray::number(::getpid()) + '-' + QByteArray::number(attempt));
+                joinPath(dir, kWorkFilePrefix + QByteArray::number(::getpid()) + '-' + QByteArray::number(attempt));
             if (linkUnnamed(m_fd.get(), candidate)) {
                 m_name = candidate;
             } else if (errno != EEXIST) {
@@ -285,7 +367,7 @@ Refused::Refused(const QString& message) : std::runtime_error(message.toStdStrin
 
 QString ownerNotKeptMessage(const QByteArray& path)
 {
-    return QStringLiteral("Eigentümer und Gruppe von ") + QFile::decodeName(path)
+    return QStringLiteral("Eigentümer und Gruppe von ") + shownPath(path)
            + QStringLiteral(" können nicht beibehalten werden: Die Datei gehört einem anderen Benutzer oder einer "
                             "anderen Gruppe. Es wurde nichts geändert.");
 }

@@ -9,9 +9,12 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -39,6 +42,29 @@ private:
     int m_fd = -1;
 };
 
+// The entries of one directory, read through one descriptor; "." and ".." are left out.
+class DirectoryReader {
+public:
+    // Opens `dir` (empty: the current directory); whether it worked tells isOpen(), and
+    // errno why not.
+    explicit DirectoryReader(const QByteArray& dir);
+    bool isOpen() const { return m_dir != nullptr; }
+    // The next entry, or null at the end.
+    const dirent* next();
+    // Whether `entry` is a regular file (S_IFREG) or a directory (S_IFDIR), links followed.
+    bool holds(const dirent* entry, mode_t type) const;
+    // Status of an entry, the entry itself when it is a link; false when it is gone.
+    bool statusOf(const dirent* entry, struct stat& info) const;
+    // Removes the entry (a file); false when that fails.
+    bool remove(const dirent* entry) const;
+
+private:
+    struct Closer {
+        void operator()(DIR* dir) const;
+    };
+    std::unique_ptr<DIR, Closer> m_dir;
+};
+
 // A file its user may not write counts as marked read-only: deleting or replacing it is
 // refused, as on the original platform. The superuser may write anything, so for it the
 // permission bits decide.
@@ -51,8 +77,36 @@ enum class Links { Follow, DoNotFollow };
 // does a final link with Links::DoNotFollow.
 Descriptor openRegularForReading(const QByteArray& path, struct stat& info, Links links = Links::Follow);
 
+// Opens whatever `path` names for reading only, without blocking and without becoming a
+// terminal's controlling process; `info` receives its status. Nothing when it cannot be
+// opened: errno says why.
+Descriptor openForLooking(const QByteArray& path, struct stat& info);
+
 // The whole contents of a regular file.
 QByteArray readWholeFile(const QByteArray& path);
+
+// At most `limit` bytes from the start of the open file `fd`, going on after short reads;
+// fewer where the file ends. Raises the standard I/O error for `path` when a read fails.
+QByteArray readUpTo(int fd, qint64 limit, const QByteArray& path);
+// `count` bytes at `offset` of the open file `fd`; fewer where the file ends or a read fails.
+QByteArray readAt(int fd, off_t offset, qsizetype count);
+
+// A file's identity (device and inode) and modification time: a file keeps its stamp until
+// it is written, however it is renamed or copied over.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+FileStamp stampOf(const struct stat& info);
+// The stamp of the file at `path` (links followed); none when it cannot be looked at.
+std::optional<FileStamp> stampAt(const QByteArray& path);
+
+// Opens a character or block device for writing in place, without blocking on the open;
+// anything else (a FIFO, whose open would wait for a reader) gives "access denied".
+Descriptor openDeviceForWriting(const QByteArray& path);
 
 // Writes all of `bytes`, going on after partial writes.
 void writeAll(int fd, QByteArrayView bytes, const QByteArray& path);

@@ -1,73 +1,72 @@
 #include "common/Floppy.h"
 
 #include "common/IoError.h"
+#include "common/NameBytes.h"
+#include "common/PathBytes.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
+
+#include <sys/stat.h>
 
 #include <optional>
 
 namespace {
 
-QString g_standInRoot;
+QByteArray g_standInRoot;
 
 // Where a floppy is mounted on Debian and its relatives, in the order they are tried.
 constexpr const char* kMountPoints[] = {"/media/floppy0", "/media/floppy", "/mnt/floppy"};
 
-bool isMountPoint(const QString& dir)
+bool isDirectory(const QByteArray& dir)
 {
-    const QFileInfo info(dir);
+    struct stat info {};
+    return ::stat(dir.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The mount points are plain ASCII: Qt's text paths reach them unchanged.
+bool isMountPoint(const char* dir)
+{
+    const QFileInfo info(QString::fromLatin1(dir));
     if (!info.isDir()) return false;
     const QString canonical = info.canonicalFilePath();
     const QStorageInfo storage(canonical);
     return storage.isValid() && storage.rootPath() == canonical;
 }
 
-QString withSlash(const QString& dir) { return dir.endsWith(u'/') ? dir : dir + u'/'; }
+QByteArray withSlash(const QByteArray& dir) { return dir.endsWith('/') ? dir : dir + '/'; }
 
-std::optional<QString> mountedRoot()
+std::optional<QByteArray> mountedRoot()
 {
     if (!g_standInRoot.isEmpty()) {
-        if (!QFileInfo(g_standInRoot).isDir()) return std::nullopt;
-        return withSlash(QDir::cleanPath(g_standInRoot));
+        if (!isDirectory(g_standInRoot)) return std::nullopt;
+        return withSlash(cleanAbsolutePath(g_standInRoot));
     }
     for (const char* candidate : kMountPoints) {
-        const QString dir = QString::fromLatin1(candidate);
-        if (isMountPoint(dir)) return withSlash(dir);
+        if (isMountPoint(candidate)) return withSlash(QByteArray(candidate));
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-bool isFloppyPath(const QString& path) { return path.startsWith(FloppyDrive, Qt::CaseInsensitive); }
-
-QString floppyRoot()
+QByteArray floppyRoot()
 {
-    const std::optional<QString> root = mountedRoot();
+    const std::optional<QByteArray> root = mountedRoot();
     if (!root) throw EInOutError(IoCode::NotReady);
     return *root;
 }
 
-QString localPath(const QString& path)
+QString shownPath(const QByteArray& local)
 {
-    if (!isFloppyPath(path)) return path;
-    QString rest = path.mid(FloppyDrive.size());
-    rest.replace(u'\\', u'/');
-    return floppyRoot() + rest;
-}
-
-QString shownPath(const QString& local)
-{
-    const std::optional<QString> root = mountedRoot();
-    if (!root) return local;
-    const QString cleaned = QDir::cleanPath(local);
-    const QString rootDir = root->chopped(1);
-    if (cleaned != rootDir && !cleaned.startsWith(*root)) return local;
-    QString rest = cleaned.mid(rootDir.size() + 1);
+    const std::optional<QByteArray> root = mountedRoot();
+    if (!root || !local.startsWith('/')) return shownName(local);
+    const QByteArray cleaned = cleanAbsolutePath(local);
+    const QByteArray rootDir = root->chopped(1);
+    if (cleaned != rootDir && !cleaned.startsWith(*root)) return shownName(local);
+    QString rest = shownName(cleaned.mid(root->size()));
     rest.replace(u'/', u'\\');
     return FloppyDrive.toString() + rest;
 }
 
-void setFloppyRootForTests(const QString& dir) { g_standInRoot = dir; }
+void setFloppyRootForTests(const QByteArray& dir) { g_standInRoot = dir; }

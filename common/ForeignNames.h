@@ -31,3 +31,6 @@ QString mountPathTooLongMessage(const QString& program, const QString& dir, qsiz
 QString notWindowsFileNameMessage(const QString& program, const QString& name);
 QString controlCharacterForWindowsMessage(const QString& program);
 QString unusableWineDirectoryMessage(const QString& program, const QString& dir, const QString& characters);
+// Wine turns a path into a Windows one through its UTF-8 text: a directory or file name that
+// is not valid UTF-8 (Latin-1 from an old floppy, say) does not survive the turn.
+QString notUtf8ForWineMessage(const QString& program, const QString& path);

@@ -28,7 +28,7 @@ QString quotedName(const QString& text) { return QStringLiteral("„%1“").arg(
 {
     throw GameDirSetupError(QStringLiteral("Im Verzeichnis %1 kann der Verweis %2 nicht angelegt werden: %3.")
                                 .arg(gameDir, quotedName(QString::fromLatin1(kLevradoLinkName)),
-                                     ioErrorMessage(ioCodeFromErrno(err, gameDir))));
+                                     ioErrorMessage(ioCodeFromErrno(err, QFile::encodeName(gameDir)))));
 }
 
 QByteArray linkTarget(const QByteArray& link)

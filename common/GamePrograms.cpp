@@ -8,7 +8,7 @@ namespace GamePrograms {
 
 namespace {
 // Names in the current directory (the level directory while the list is in use).
-QString existingName(const QString& name) { return resolveNameIgnoringCase(QString(), name); }
+QString existingName(const QByteArray& name) { return argumentText(resolveNameIgnoringCase(QByteArray(), name)); }
 }  // namespace
 
 QString levelFileArgument(const QByteArray& levelName, const QByteArray& pickedPath)
@@ -53,7 +53,7 @@ ProgramCall playShippedLevel(const QString& level, const QString& episode)
 
 ProgramCall extractShipped(const QString& fileNameOrPattern)
 {
-    return {QStringLiteral("kextract"), quoteArgument(existingName(QStringLiteral("duke3d.grp"))) + u' ' +
+    return {QStringLiteral("kextract"), quoteArgument(existingName("duke3d.grp")) + u' ' +
                                             quoteArgument(fileNameOrPattern)};
 }
 

@@ -1,8 +1,5 @@
 #include "common/IoError.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -12,7 +9,17 @@ EInOutError::EInOutError(int code)
 {
 }
 
-QString EInOutError::message() const { return ioErrorMessage(m_code); }
+EInOutError::EInOutError(int code, const QString& detail)
+    : std::runtime_error((ioErrorMessage(code) + QStringLiteral(". ") + detail).toStdString()),
+      m_code(code),
+      m_detail(detail)
+{
+}
+
+QString EInOutError::message() const
+{
+    return m_detail.isEmpty() ? ioErrorMessage(m_code) : ioErrorMessage(m_code) + QStringLiteral(". ") + m_detail;
+}
 
 QString ioErrorMessage(int code)
 {
@@ -28,14 +35,10 @@ QString ioErrorMessage(int code)
     }
 }
 
-int ioCodeFromErrno(int err, const QString& path)
+int ioCodeFromErrno(int err, const QByteArray& path)
 {
     switch (err) {
-    case ENOENT: {
-        if (path.isEmpty()) return IoCode::FileNotFound;
-        const QString dir = QFileInfo(path).absolutePath();
-        return QFileInfo(dir).isDir() ? IoCode::FileNotFound : IoCode::PathNotFound;
-    }
+    case ENOENT: break;
     case ENOTDIR: return IoCode::PathNotFound;
     case EMFILE:
     case ENFILE: return IoCode::TooManyOpenFiles;
@@ -51,16 +54,7 @@ int ioCodeFromErrno(int err, const QString& path)
     case ENODEV: return IoCode::NotReady;
     default: return 1000 + err;  // a code of its own, kept apart from the table's codes
     }
-}
-
-void throwIoErrorFromErrno(int err, const QString& path)
-{
-    throw EInOutError(ioCodeFromErrno(err, path));
-}
-
-int ioCodeFromErrnoAt(int err, const QByteArray& path)
-{
-    if (err != ENOENT || path.isEmpty()) return ioCodeFromErrno(err);
+    if (path.isEmpty()) return IoCode::FileNotFound;
     const qsizetype slash = path.lastIndexOf('/');
     if (slash < 0) return IoCode::FileNotFound;
     const QByteArray dir = slash == 0 ? QByteArray("/") : path.left(slash);
@@ -70,12 +64,19 @@ int ioCodeFromErrnoAt(int err, const QByteArray& path)
 
 void throwIoErrorAt(int err, const QByteArray& path)
 {
-    throw EInOutError(ioCodeFromErrnoAt(err, path));
+    throw EInOutError(ioCodeFromErrno(err, path));
 }
 
-void throwDirectoryErrorFromErrno(int err, const QString& dir)
+void throwDirectoryError(int err, const QByteArray& dir)
 {
     throw EInOutError(err == ENOENT ? IoCode::PathNotFound : ioCodeFromErrno(err, dir));
+}
+
+void throwFolderError(int err, const QString& shownFolder)
+{
+    const int code = ioCodeFromErrno(err);
+    if (code != IoCode::AccessDenied && code != IoCode::WriteProtected) throw EInOutError(code);
+    throw EInOutError(code, QStringLiteral("In den Ordner %1 kann nicht geschrieben werden").arg(shownFolder));
 }
 
 QString withClosingFullStop(const QString& message)

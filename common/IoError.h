@@ -21,29 +21,35 @@ inline constexpr int DiskFull = 112;
 class EInOutError : public std::runtime_error {
 public:
     explicit EInOutError(int code);
+    // The same with a sentence of its own after the code's text, such as which folder could
+    // not be written.
+    EInOutError(int code, const QString& detail);
     int code() const { return m_code; }
     QString message() const;
 
 private:
     int m_code;
+    QString m_detail;
 };
 
 // The message text for an error code, as the run-time library words it.
 QString ioErrorMessage(int code);
 
-// Maps an errno value onto the error codes above. `path` names the file the failing call
-// was about; a missing file whose directory is missing too gives PathNotFound.
-int ioCodeFromErrno(int err, const QString& path = QString());
+// Maps an errno value onto the error codes above. `path` (the file system's bytes) names
+// the file the failing call was about; a missing file whose directory is missing too gives
+// PathNotFound.
+int ioCodeFromErrno(int err, const QByteArray& path = QByteArray());
 
-// Raises the standard I/O error for the current errno.
-[[noreturn]] void throwIoErrorFromErrno(int err, const QString& path = QString());
-
-// The same for a path given as the file system's bytes.
-int ioCodeFromErrnoAt(int err, const QByteArray& path);
-[[noreturn]] void throwIoErrorAt(int err, const QByteArray& path);
+// Raises the standard I/O error for an errno value.
+[[noreturn]] void throwIoErrorAt(int err, const QByteArray& path = QByteArray());
 
 // The same for a directory that is to be entered or read: a missing one is a missing path.
-[[noreturn]] void throwDirectoryErrorFromErrno(int err, const QString& dir);
+[[noreturn]] void throwDirectoryError(int err, const QByteArray& dir);
+
+// The same for a folder in which no file can be created: the message names the folder
+// (`shownFolder`, as the user is shown it) when it is not writable (write-protected, or
+// access denied).
+[[noreturn]] void throwFolderError(int err, const QString& shownFolder);
 
 // The standard error box's text rule: a full stop is appended when the message's last
 // character has a code above that of a full stop.

@@ -7,11 +7,6 @@
 #include "common/ProgramKind.h"
 #include "common/WineCommand.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <signal.h>
 #include <spawn.h>
@@ -36,51 +31,62 @@ void report(const QString& message)
     if (reporter()) reporter()(message);
 }
 
-const QStringList kCompletions = {QStringLiteral(".com"), QStringLiteral(".exe"), QStringLiteral(".bat")};
+const QList<QByteArray> kCompletions = {".com", ".exe", ".bat"};
 
-bool hasExtension(const QString& name) { return QFileInfo(name).suffix().size() > 0; }
+bool hasExtension(const QByteArray& name)
+{
+    const QByteArray file = fileNameOf(name);
+    const qsizetype dot = file.lastIndexOf('.');
+    return dot >= 0 && dot + 1 < file.size();
+}
 
-// Paths in the launcher are parameter texts (see argumentText): the file system's bytes
-// without loss, so a directory whose name is not UTF-8 is still found.
-bool isRegularFile(const QString& path)
+bool isRegularFile(const QByteArray& path)
 {
     struct stat info {};
-    return ::stat(argumentBytes(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+    return ::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
+
+bool isExecutableFile(const QByteArray& path) { return isRegularFile(path) && ::access(path.constData(), X_OK) == 0; }
 
 QByteArray absolute(const QByteArray& path)
 {
     return path.startsWith('/') ? path : joinPath(currentDirectoryBytes(), path);
 }
 
-QStringList withCompletions(const QString& program)
+QList<QByteArray> withCompletions(const QByteArray& program)
 {
-    QStringList candidates{program};
+    QList<QByteArray> candidates{program};
     if (!hasExtension(program)) {
-        for (const QString& ext : kCompletions) candidates.append(program + ext);
+        for (const QByteArray& ext : kCompletions) candidates.append(program + ext);
     }
     return candidates;
 }
 
 // The current directory, matched without regard to case, completed with the extensions.
-QString findInCurrentDir(const QString& program, const QString& dir)
+QByteArray findInCurrentDir(const QByteArray& program, const QByteArray& dir)
 {
-    const QByteArray dirBytes = argumentBytes(dir);
-    for (const QString& candidate : withCompletions(program)) {
-        const QByteArray resolved = resolveNameIgnoringCase(dirBytes, argumentBytes(candidate));
-        const QByteArray path = joinPath(dirBytes.isEmpty() ? QByteArrayLiteral(".") : dirBytes, resolved);
-        struct stat info {};
-        if (::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode)) return argumentText(absolute(path));
+    for (const QByteArray& candidate : withCompletions(program)) {
+        const QByteArray path = joinPath(dir.isEmpty() ? QByteArrayLiteral(".") : dir, resolveNameIgnoringCase(dir, candidate));
+        if (isRegularFile(path)) return absolute(path);
     }
     return {};
 }
 
-QString findOnPath(const QString& program, const QString& searchPath)
+// The first executable file of the name along a PATH-style list; an empty list finds nothing.
+QByteArray findExecutable(const QByteArray& name, const QByteArray& searchPath)
 {
-    const QStringList dirs = searchPath.split(u':', Qt::SkipEmptyParts);
-    if (dirs.isEmpty()) return {};
-    for (const QString& candidate : withCompletions(program)) {
-        const QString found = QStandardPaths::findExecutable(candidate, dirs);
+    for (const QByteArray& dir : searchPath.split(':')) {
+        if (dir.isEmpty()) continue;
+        const QByteArray path = absolute(joinPath(dir, name));
+        if (isExecutableFile(path)) return path;
+    }
+    return {};
+}
+
+QByteArray findOnPath(const QByteArray& program, const QByteArray& searchPath)
+{
+    for (const QByteArray& candidate : withCompletions(program)) {
+        const QByteArray found = findExecutable(candidate, searchPath);
         if (!found.isEmpty()) return found;
     }
     return {};
@@ -92,27 +98,22 @@ std::optional<QProcessEnvironment>& launchEnvironment()
     return instance;
 }
 
-// A helper program (DOSBox, Wine) along the search path; an empty path finds nothing.
-QString findHelper(const QString& name, const QString& searchPath)
-{
-    const QStringList dirs = searchPath.split(u':', Qt::SkipEmptyParts);
-    return dirs.isEmpty() ? QString() : QStandardPaths::findExecutable(name, dirs);
-}
 
 }  // namespace
 
 void setLaunchReporter(LaunchReporter newReporter) { reporter() = std::move(newReporter); }
 
-QString findProgram(const QString& program, const QString& currentDir, const QString& searchPath)
+QByteArray findProgram(const QString& program, const QByteArray& currentDir, const QByteArray& searchPath)
 {
-    if (program.isEmpty()) return {};
-    if (program.contains(u'/')) {
-        const QString path = program.startsWith(u'/') ? program : joinPath(currentDir, program);
-        return isRegularFile(path) ? path : QString();
+    const QByteArray name = argumentBytes(program);
+    if (name.isEmpty()) return {};
+    if (name.contains('/')) {
+        const QByteArray path = name.startsWith('/') ? name : joinPath(currentDir, name);
+        return isRegularFile(path) ? path : QByteArray();
     }
-    const QString local = findInCurrentDir(program, currentDir);
+    const QByteArray local = findInCurrentDir(name, currentDir);
     if (!local.isEmpty()) return local;
-    return findOnPath(program, searchPath);
+    return findOnPath(name, searchPath);
 }
 
 QString programNotFoundMessage(const QString& program)
@@ -148,26 +149,26 @@ void setLaunchEnvironment(std::optional<QProcessEnvironment> environment)
     launchEnvironment() = std::move(environment);
 }
 
-LaunchPlan planLaunch(const QString& program, const QString& parameters, const QString& currentDir,
-                      const QString& searchPath)
+LaunchPlan planLaunch(const QString& program, const QString& parameters, const QByteArray& currentDir,
+                      const QByteArray& searchPath)
 {
-    const QString path = findProgram(program, currentDir, searchPath);
+    const QByteArray path = findProgram(program, currentDir, searchPath);
     if (path.isEmpty()) return {{}, {}, programNotFoundMessage(program)};
     const ProgramKind kind = classifyProgram(path);
     switch (kind) {
     case ProgramKind::Native:
-        return {path, QProcess::splitCommand(parameters), {}};
+        return {path, argumentVector(parameters), {}};
     case ProgramKind::DosCom:
     case ProgramKind::DosBatch:
     case ProgramKind::DosExe: {
-        const QString dosBox = findHelper(QStringLiteral("dosbox"), searchPath);
+        const QByteArray dosBox = findExecutable("dosbox", searchPath);
         if (dosBox.isEmpty()) return {{}, {}, dosBoxMissingMessage(program)};
         DosBoxCall call = dosBoxCall(program, path, kind, parameters, currentDir);
         if (!call.problem.isEmpty()) return {{}, {}, call.problem};
         return {dosBox, call.arguments, {}};
     }
     case ProgramKind::WindowsExe: {
-        const QString wine = findHelper(QStringLiteral("wine"), searchPath);
+        const QByteArray wine = findExecutable("wine", searchPath);
         if (wine.isEmpty()) return {{}, {}, wineMissingMessage(program)};
         WineCall call = wineCall(program, path, parameters, currentDir);
         if (!call.problem.isEmpty()) return {{}, {}, call.problem};
@@ -245,15 +246,13 @@ int spawnDetached(const QByteArray& program, const QList<QByteArray>& arguments,
 void StartProgram(const QString& program, const QString& parameters)
 {
     const QByteArray dir = currentDirectoryBytes();
-    if (dir.isEmpty()) throwIoErrorFromErrno(errno);
-    const LaunchPlan plan = planLaunch(program, parameters, argumentText(dir), qEnvironmentVariable("PATH"));
+    if (dir.isEmpty()) throwIoErrorAt(errno);
+    const LaunchPlan plan = planLaunch(program, parameters, dir, qgetenv("PATH"));
     if (!plan.message.isEmpty()) {
         report(plan.message);
         return;
     }
-    QList<QByteArray> arguments;
-    for (const QString& argument : plan.arguments) arguments.append(argumentBytes(argument));
-    const int failure = spawnDetached(argumentBytes(plan.program), arguments, dir);
+    const int failure = spawnDetached(plan.program, plan.arguments, dir);
     if (failure == EMFILE || failure == ENFILE) throw EInOutError(IoCode::TooManyOpenFiles);
     if (failure != 0) report(programNotStartedMessage(program));
 }

@@ -4,9 +4,10 @@
 // cannot be found or started is reported in German through the launch reporter.
 // Linux programs and scripts start by themselves; the game's DOS programs start in DOSBox
 // and Windows programs through Wine, both looked for along PATH.
+#include <QByteArray>
+#include <QList>
 #include <QProcessEnvironment>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -21,14 +22,14 @@ void StartProgram(const QString& program, const QString& parameters);
 
 // What StartProgram does for a program text and parameter text in `currentDir`, with
 // `searchPath` (a PATH-style list) as the search path: the program to start and its
-// arguments, or the message to show instead.
+// arguments, as the file system's bytes, or the message to show instead.
 struct LaunchPlan {
-    QString program;
-    QStringList arguments;
+    QByteArray program;
+    QList<QByteArray> arguments;
     QString message;
 };
-LaunchPlan planLaunch(const QString& program, const QString& parameters, const QString& currentDir,
-                      const QString& searchPath);
+LaunchPlan planLaunch(const QString& program, const QString& parameters, const QByteArray& currentDir,
+                      const QByteArray& searchPath);
 
 // The environment started programs receive; none (the default) passes on this process's
 // own. Tests use it to run DOSBox without a display or sound and away from the user's home.
@@ -37,8 +38,8 @@ void setLaunchEnvironment(std::optional<QProcessEnvironment> environment);
 // The shell's search: a name without a directory is looked up first in `currentDir`
 // (without regard to case, completed with ".com", ".exe", ".bat" when the bare name is not
 // there), then along `searchPath` (a PATH-style list). A name with a directory is taken as
-// it is. Returns the absolute path found, or an empty text.
-QString findProgram(const QString& program, const QString& currentDir, const QString& searchPath);
+// it is. Paths are the file system's bytes. Returns the absolute path found, or nothing.
+QByteArray findProgram(const QString& program, const QByteArray& currentDir, const QByteArray& searchPath);
 
 // The messages the shell stand-in shows.
 QString programNotFoundMessage(const QString& program);

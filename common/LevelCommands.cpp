@@ -12,13 +12,6 @@
 
 namespace {
 
-QByteArray directoryOf(const QByteArray& path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0) return QByteArray();
-    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
-}
-
 bool sameFile(const QByteArray& a, const QByteArray& b)
 {
     struct stat first {};
@@ -76,8 +69,7 @@ int renameWithoutReplacing(const QByteArray& from, const QByteArray& to)
     // The game's file system ignores letter case: another file whose name differs only in
     // case counts as existing. The source itself, spelled otherwise, may change its case.
     const QByteArray dir = directoryOf(to);
-    const QByteArray existingNative = joinPath(dir.isEmpty() ? QByteArrayLiteral(".") : dir,
-                                               resolveNameIgnoringCase(dir, fileNameOf(to)));
+    const QByteArray existingNative = joinPath(dir, resolveNameIgnoringCase(dir, fileNameOf(to)));
     if (::lstat(existingNative.constData(), &info) == 0) {
         if (!sameFile(existingNative, source)) return EEXIST;
         if (::lstat(target.constData(), &info) == 0) return 0;  // the same file under both names

@@ -1,49 +1,30 @@
 #include "common/LevelFiles.h"
 
+#include "common/FileOps.h"
 #include "common/IoError.h"
+#include "common/NameBytes.h"
 
-#include <QFile>
-
-#include <dirent.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 
 namespace {
 
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
-
-// Whether a directory entry is of the file type `type` (S_IFREG, S_IFDIR), following links.
-bool hasType(int dirFd, const dirent* entry, mode_t type)
-{
-    const unsigned char direct = type == S_IFDIR ? DT_DIR : DT_REG;
-    if (entry->d_type == direct) return true;
-    if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) return false;
-    struct stat info {};
-    return fstatat(dirFd, entry->d_name, &info, 0) == 0 && (info.st_mode & S_IFMT) == type;
-}
-
 // The visible entries of type `type` in `dir` that match `mask`, sorted alphabetically
 // without regard to case; names that only differ in case keep a fixed order.
-QList<ListedName> listVisibleEntries(const QByteArray& dir, const QString& mask, mode_t type)
+QList<ListedName> listVisibleEntries(const QByteArray& dir, const QByteArray& mask, mode_t type)
 {
-    DirHandle handle(opendir(dir.isEmpty() ? "." : dir.constData()));
-    if (!handle) throwDirectoryErrorFromErrno(errno, QFile::decodeName(dir));
-    const QByteArray encodedMask = QFile::encodeName(mask);
-    const int fd = dirfd(handle.get());
+    FileOps::DirectoryReader entries(dir);
+    if (!entries.isOpen()) throwDirectoryError(errno, dir);
     QList<ListedName> names;
-    while (const dirent* entry = readdir(handle.get())) {
-        if (entry->d_name[0] == '.') continue;  // hidden entries, "." and ".."
-        if (fnmatch(encodedMask.constData(), entry->d_name, FNM_CASEFOLD) != 0) continue;
-        if (!hasType(fd, entry, type)) continue;
+    while (const dirent* entry = entries.next()) {
+        if (entry->d_name[0] == '.') continue;  // hidden entries
+        if (fnmatch(mask.constData(), entry->d_name, FNM_CASEFOLD) != 0) continue;
+        if (!entries.holds(entry, type)) continue;
         QByteArray bytes(entry->d_name);
-        QString shown = QFile::decodeName(bytes);
+        QString shown = shownName(bytes);
         names.append({std::move(bytes), std::move(shown)});
     }
     std::sort(names.begin(), names.end(), [](const ListedName& a, const ListedName& b) {
@@ -54,38 +35,17 @@ QList<ListedName> listVisibleEntries(const QByteArray& dir, const QString& mask,
     return names;
 }
 
-QStringList shownNames(const QList<ListedName>& names)
-{
-    QStringList shown;
-    shown.reserve(names.size());
-    for (const ListedName& name : names) shown.append(name.shown);
-    return shown;
-}
-
 }  // namespace
 
 QList<ListedName> listMatchingNames(const QByteArray& dir, const QString& mask)
 {
-    return listVisibleEntries(dir, mask, S_IFREG);
+    return listVisibleEntries(dir, mask.toUtf8(), S_IFREG);
 }
 
-QStringList listMatchingFiles(const QString& dir, const QString& mask)
+QList<ListedName> listVisibleSubdirectories(const QByteArray& dir)
 {
-    return shownNames(listVisibleEntries(QFile::encodeName(dir), mask, S_IFREG));
+    return listVisibleEntries(dir, QByteArrayLiteral("*"), S_IFDIR);
 }
-
-QStringList listVisibleSubdirectories(const QString& dir)
-{
-    return shownNames(listVisibleEntries(QFile::encodeName(dir), QStringLiteral("*"), S_IFDIR));
-}
-
-QByteArray joinPath(const QByteArray& dir, const QByteArray& name)
-{
-    if (dir.endsWith('/')) return dir + name;
-    return dir + '/' + name;
-}
-
-QByteArray fileNameOf(const QByteArray& path) { return path.mid(path.lastIndexOf('/') + 1); }
 
 QByteArray levelNameFromPath(const QByteArray& path)
 {
@@ -104,39 +64,22 @@ QByteArray levelFileName(const QByteArray& levelName, const QByteArray& pickedPa
     return madeUp;
 }
 
-QString joinPath(const QString& dir, const QString& name)
-{
-    if (dir.endsWith(u'/')) return dir + name;
-    return dir + u'/' + name;
-}
-
-QString fileNameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
-
-QString levelNameFromPath(const QString& path)
-{
-    const QString name = fileNameOf(path);
-    return name.left(std::max<qsizetype>(0, name.size() - 4));
-}
-
 QByteArray resolveNameIgnoringCase(const QByteArray& dir, const QByteArray& name)
 {
     if (name.isEmpty() || name.contains('/')) return name;
     const QByteArray base = dir.isEmpty() ? QByteArrayLiteral(".") : dir;
     struct stat info {};
     if (::stat(joinPath(base, name).constData(), &info) == 0) return name;
-    DirHandle handle(opendir(base.constData()));
-    if (!handle) return name;
-    const QString wanted = QFile::decodeName(name);
-    while (const dirent* entry = readdir(handle.get())) {
+    FileOps::DirectoryReader entries(base);
+    if (!entries.isOpen()) return name;
+    // Compared as parameter texts: lossless, so two names that are not UTF-8 never match
+    // each other just because both show a replacement character.
+    const QString wanted = argumentText(name);
+    while (const dirent* entry = entries.next()) {
         const QByteArray candidate(entry->d_name);
-        if (QFile::decodeName(candidate).compare(wanted, Qt::CaseInsensitive) == 0) return candidate;
+        if (argumentText(candidate).compare(wanted, Qt::CaseInsensitive) == 0) return candidate;
     }
     return name;
-}
-
-QString resolveNameIgnoringCase(const QString& dir, const QString& name)
-{
-    return QFile::decodeName(resolveNameIgnoringCase(QFile::encodeName(dir), QFile::encodeName(name)));
 }
 
 QString quoteArgument(const QString& text)

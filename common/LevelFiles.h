@@ -1,46 +1,34 @@
 #pragma once
 // Level files on disk: listing a directory by mask, the level name rule, and names that
 // are resolved without regard to letter case, as the game's original file system did.
+#include "common/PathBytes.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QStringList>
-
-// Names of the plain, non-hidden files in `dir` whose names match `mask` (such as "*.map")
-// without regard to letter case, sorted alphabetically without regard to case.
-// Raises the standard I/O error when the directory cannot be read.
-QStringList listMatchingFiles(const QString& dir, const QString& mask);
 
 // A listed file: its name as the file system's bytes, and as it is shown.
 struct ListedName {
     QByteArray bytes;
     QString shown;
 };
-// The same listing on a directory given as bytes, each name carried as its bytes: a name
-// that is not valid UTF-8 still names its own file.
+
+// The plain, non-hidden files in `dir` (the file system's bytes; empty for the current
+// directory) whose names match `mask` (such as "*.map") without regard to letter case,
+// sorted alphabetically without regard to case, each name carried as its bytes: a name that
+// is not valid UTF-8 still names its own file. Raises the standard I/O error when the
+// directory cannot be read.
 QList<ListedName> listMatchingNames(const QByteArray& dir, const QString& mask);
 
-// Names of the non-hidden subdirectories of `dir`, sorted alphabetically without regard to
-// case. Raises the standard I/O error when the directory cannot be read.
-QStringList listVisibleSubdirectories(const QString& dir);
+// The non-hidden subdirectories of `dir`, sorted the same way.
+QList<ListedName> listVisibleSubdirectories(const QByteArray& dir);
 
-// Joins a directory and a name with "/" unless the directory already ends with one.
-QString joinPath(const QString& dir, const QString& name);
-
-// The part after the last "/".
-QString fileNameOf(const QString& path);
-
-// The level name of a level file path: the file name less its last four characters.
-QString levelNameFromPath(const QString& path);
-
-// The same on the file system's bytes.
-QByteArray joinPath(const QByteArray& dir, const QByteArray& name);
-QByteArray fileNameOf(const QByteArray& path);
+// The level name of a level file path: the file name less its last four bytes.
 QByteArray levelNameFromPath(const QByteArray& path);
 
-// The name of the file in `dir` that equals `name` without regard to case, as the file
-// system spells it; `name` itself when there is none (an exact match wins).
-QString resolveNameIgnoringCase(const QString& dir, const QString& name);
+// The name of the file in `dir` (empty: the current directory) that equals `name` without
+// regard to case, as the file system spells it; `name` itself when there is none (an exact
+// match wins).
 QByteArray resolveNameIgnoringCase(const QByteArray& dir, const QByteArray& name);
 // The same for the last part of a path: a file of the exact name wins, else one that differs
 // only in letter case, else the path as it is.

@@ -22,7 +22,7 @@ FileStamp stampOf(const struct stat& info)
 MapFileBytes failed(int error, const QByteArray& path)
 {
     MapFileBytes result;
-    result.problem = ioErrorMessage(ioCodeFromErrno(error, QFile::decodeName(path)));
+    result.problem = ioErrorMessage(ioCodeFromErrno(error, path));
     return result;
 }
 

@@ -4,10 +4,6 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <unistd.h>
-
-#include <cstdlib>
-
 namespace {
 
 constexpr char16_t kEscapeBase = 0xDC00;
@@ -83,14 +79,5 @@ QByteArray argumentBytes(QStringView text)
         start = i + 1;
     }
     flush(text.size());
-    return bytes;
-}
-
-QByteArray currentDirectoryBytes()
-{
-    char* dir = ::getcwd(nullptr, 0);
-    if (!dir) return {};
-    QByteArray bytes(dir);
-    std::free(dir);
     return bytes;
 }

@@ -17,6 +17,3 @@ QString shownName(QByteArrayView name);
 QString argumentText(QByteArrayView name);
 // The bytes of a parameter text's argument: the inverse of argumentText().
 QByteArray argumentBytes(QStringView text);
-
-// The process's current directory as the file system's bytes; empty when it cannot be read.
-QByteArray currentDirectoryBytes();

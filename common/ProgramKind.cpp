@@ -2,12 +2,10 @@
 
 #include "common/FileOps.h"
 #include "common/IoError.h"
-#include "common/NameBytes.h"
+#include "common/PathBytes.h"
 
-#include <QFileInfo>
 #include <QtEndian>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,17 +13,7 @@
 
 namespace {
 
-// `count` bytes at `offset`; fewer where the file ends.
-QByteArray readAt(int fd, off_t offset, qsizetype count)
-{
-    QByteArray bytes(count, Qt::Uninitialized);
-    ssize_t got;
-    do {
-        got = ::pread(fd, bytes.data(), static_cast<size_t>(count), offset);
-    } while (got < 0 && errno == EINTR);
-    bytes.truncate(got < 0 ? 0 : got);
-    return bytes;
-}
+using FileOps::readAt;
 
 // An MZ file is a Windows program when the offset at 3Ch leads to a "PE\0\0" or "NE"
 // header inside the file. DOS extenders (LE, LX, as DOS/4GW games use) stay DOS programs.
@@ -42,25 +30,26 @@ bool hasWindowsHeader(int fd, off_t size)
 
 }  // namespace
 
-ProgramKind classifyProgram(const QString& path)
+ProgramKind classifyProgram(const QByteArray& path)
 {
-    const QByteArray native = argumentBytes(path);
-    FileOps::Descriptor file(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info {};
+    const FileOps::Descriptor file = FileOps::openForLooking(path, info);
     if (!file.isOpen()) {
         // Too many open files is no property of the program: it is said as it is.
         if (errno == EMFILE || errno == ENFILE) throw EInOutError(IoCode::TooManyOpenFiles);
         return ProgramKind::NotExecutable;
     }
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return ProgramKind::NotExecutable;
+    if (!S_ISREG(info.st_mode)) return ProgramKind::NotExecutable;
     const QByteArray head = readAt(file.get(), 0, 4);
     if (head.startsWith("\x7f" "ELF") || head.startsWith("#!")) {
-        return ::access(native.constData(), X_OK) == 0 ? ProgramKind::Native : ProgramKind::NotExecutable;
+        return ::access(path.constData(), X_OK) == 0 ? ProgramKind::Native : ProgramKind::NotExecutable;
     }
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("com")) return ProgramKind::DosCom;
-    if (suffix == QLatin1String("bat")) return ProgramKind::DosBatch;
-    if (suffix == QLatin1String("exe") && (head.startsWith("MZ") || head.startsWith("ZM"))) {
+    const QByteArray name = fileNameOf(path);
+    const qsizetype dot = name.lastIndexOf('.');
+    const QByteArray suffix = dot < 0 ? QByteArray() : name.mid(dot + 1).toLower();
+    if (suffix == "com") return ProgramKind::DosCom;
+    if (suffix == "bat") return ProgramKind::DosBatch;
+    if (suffix == "exe" && (head.startsWith("MZ") || head.startsWith("ZM"))) {
         return hasWindowsHeader(file.get(), info.st_size) ? ProgramKind::WindowsExe : ProgramKind::DosExe;
     }
     return ProgramKind::NotExecutable;

@@ -1,7 +1,7 @@
 #pragma once
 // What kind of program a file is, as far as starting it goes: something Linux runs itself,
 // a DOS program (for DOSBox) or a Windows program (for Wine).
-#include <QString>
+#include <QByteArray>
 
 enum class ProgramKind {
     Native,         // an executable ELF file or "#!" script
@@ -13,6 +13,6 @@ enum class ProgramKind {
 };
 
 // Looks at the file's first bytes, its name's extension and its execute permission.
-// `path` is a parameter text (see argumentText). Raises the standard I/O error when too
-// many files are open to look.
-ProgramKind classifyProgram(const QString& path);
+// `path` is the file system's bytes. Raises the standard I/O error when too many files are
+// open to look.
+ProgramKind classifyProgram(const QByteArray& path);

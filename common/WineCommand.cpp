@@ -2,19 +2,21 @@
 
 #include "common/DosCommand.h"
 #include "common/ForeignNames.h"
+#include "common/LevelFiles.h"
+#include "common/NameBytes.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-
-WineCall wineCall(const QString& program, const QString& programPath, const QString& parameters,
-                  const QString& currentDir)
+WineCall wineCall(const QString& program, const QByteArray& programPath, const QString& parameters,
+                  const QByteArray& currentDir)
 {
     WineCall call;
-    const QString programDir = QFileInfo(programPath).path();
-    for (const QString& dir : QStringList{currentDir, programDir}) {
-        if (const QString bad = unusableWineDirectoryCharacters(dir); !bad.isEmpty()) {
-            call.problem = unusableWineDirectoryMessage(program, dir, bad);
+    const QByteArray programDir = directoryOf(programPath);
+    for (const QByteArray& dir : {currentDir, programDir}) {
+        if (!dir.isValidUtf8()) {
+            call.problem = notUtf8ForWineMessage(program, shownName(dir));
+            return call;
+        }
+        if (const QString bad = unusableWineDirectoryCharacters(shownName(dir)); !bad.isEmpty()) {
+            call.problem = unusableWineDirectoryMessage(program, shownName(dir), bad);
             return call;
         }
     }
@@ -26,6 +28,10 @@ WineCall wineCall(const QString& program, const QString& programPath, const QStr
     }
     // A name with a backslash would reach another file once its path takes the Z:\ form.
     for (const QString& path : fileNamesInParameters(parameters, currentDir)) {
+        if (!argumentBytes(path).isValidUtf8()) {
+            call.problem = notUtf8ForWineMessage(program, shownName(argumentBytes(path)));
+            return call;
+        }
         for (const QString& part : path.split(u'/')) {
             if (!isWindowsFileName(part)) {
                 call.problem = notWindowsFileNameMessage(program, part);
@@ -34,7 +40,7 @@ WineCall wineCall(const QString& program, const QString& programPath, const QStr
         }
     }
     // A Windows program sees the Linux file system as drive Z:.
-    const QString root = QStringLiteral("Z:") + QDir::cleanPath(currentDir).replace(u'/', u'\\');
-    call.arguments = QStringList{programPath} + QProcess::splitCommand(translatePathsUnder(parameters, currentDir, root));
+    const QString root = QStringLiteral("Z:") + shownName(cleanAbsolutePath(currentDir)).replace(u'/', u'\\');
+    call.arguments = QList<QByteArray>{programPath} + argumentVector(translatePathsUnder(parameters, currentDir, root));
     return call;
 }

@@ -2,9 +2,9 @@
 
 #include "common/DirectoryLines.h"
 #include "common/Floppy.h"
+#include "common/PathBytes.h"
 #include "platform/HandlerGuard.h"
 
-#include <QDir>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -47,13 +47,9 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent)
     connect(this, &QListWidget::itemDoubleClicked, this, guarded([this] { openLine(currentRow()); }));
 }
 
-void TDirectoryListBox::setDirectory(const QString& dir)
+void TDirectoryListBox::setDirectory(const QByteArray& dir)
 {
-    if (!m_text.isEmpty()) {
-        const bool chosenAlready = isFloppyPath(dir) ? dir.compare(m_text, Qt::CaseInsensitive) == 0
-                                                     : QDir::cleanPath(dir) == m_directory;
-        if (chosenAlready) return;
-    }
+    if (!m_text.isEmpty() && cleanAbsolutePath(dir) == m_directory) return;
     const QList<DirectoryLine> lines = directoryLines(dir);
 
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -84,7 +80,7 @@ void TDirectoryListBox::setItemHeight(int height)
 void TDirectoryListBox::openLine(int row)
 {
     const QListWidgetItem* line = item(row);
-    if (line) setDirectory(line->data(kPathRole).toString());
+    if (line) setDirectory(line->data(kPathRole).toByteArray());
 }
 
 void TDirectoryListBox::keyPressEvent(QKeyEvent* event)

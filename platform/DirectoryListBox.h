@@ -2,6 +2,7 @@
 // The directory list box: the chosen directory's path from its drive's root, one line per
 // directory, then its subdirectories. A double-click or Enter on a line makes that line's
 // directory the chosen one; a single click only highlights it. There is no drive selector.
+#include <QByteArray>
 #include <QListWidget>
 #include <QString>
 
@@ -10,15 +11,15 @@ class TDirectoryListBox : public QListWidget {
 public:
     explicit TDirectoryListBox(QWidget* parent = nullptr);
 
-    // The chosen directory as a local path, and as the user is shown it ("A:\..." on the
-    // floppy).
-    QString Directory() const { return m_directory; }
+    // The chosen directory as a local path (the file system's bytes), and as the user is
+    // shown it ("A:\..." on the floppy).
+    QByteArray Directory() const { return m_directory; }
     QString directoryText() const { return m_text; }
 
-    // Makes `dir` the chosen directory ("A:\" names the floppy) and reads its lines. When it
-    // is the chosen one already, nothing happens and no disk is touched. When it cannot be
-    // read, the standard I/O error is raised and everything stays as it was.
-    void setDirectory(const QString& dir);
+    // Makes `dir` the chosen directory and reads its lines. When it is the chosen one
+    // already, nothing happens and no disk is touched. When it cannot be read, the standard
+    // I/O error is raised and everything stays as it was.
+    void setDirectory(const QByteArray& dir);
 
     // The height of every line in pixels.
     void setItemHeight(int height);
@@ -28,13 +29,13 @@ public:
 
 signals:
     // The chosen directory changed (a local path).
-    void directoryChanged(const QString& dir);
+    void directoryChanged(const QByteArray& dir);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QAbstractItemDelegate* m_delegate = nullptr;
-    QString m_directory;
+    QByteArray m_directory;
     QString m_text;
 };

@@ -3,7 +3,6 @@
 #include "common/IoError.h"
 #include "common/LevelFiles.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
@@ -49,7 +48,7 @@ void TFileListBox::setDirectory(const QByteArray& directory)
 
 void TFileListBox::Update()
 {
-    if (::chdir(m_directory.constData()) != 0) throwDirectoryErrorFromErrno(errno, QFile::decodeName(m_directory));
+    if (::chdir(m_directory.constData()) != 0) throwDirectoryError(errno, m_directory);
     const QList<ListedName> names = listMatchingNames(m_directory, m_mask);
     QStringList shown;
     shown.reserve(names.size());

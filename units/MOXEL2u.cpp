@@ -3,6 +3,7 @@
 #include "common/FileInfoText.h"
 #include "common/LevelFiles.h"
 #include "common/NameBytes.h"
+#include "common/PathBytes.h"
 #include "common/ProgramDirectory.h"
 #include "platform/AppEvents.h"
 #include "platform/Dialogs.h"

@@ -1,5 +1,5 @@
 #include "units/MOXEL2u_state.h"
 
-QString ProgramDir;
+QByteArray ProgramDir;
 QByteArray LevelPath;
 QByteArray LevelName;

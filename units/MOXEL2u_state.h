@@ -6,6 +6,6 @@
 
 // Shared state: the program's own directory (ending with "/") and the current level, the
 // picked file's path and level name as the file system's bytes.
-extern QString ProgramDir;
+extern QByteArray ProgramDir;
 extern QByteArray LevelPath;
 extern QByteArray LevelName;

@@ -5,11 +5,13 @@
 #include "common/Floppy.h"
 #include "common/LevelFiles.h"
 #include "common/NameBytes.h"
+#include "common/PathBytes.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRoles.h"
 #include "units/froma_u.h"
 #include "units/kop_u.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -24,8 +26,16 @@ std::optional<QByteArray> dialogPath(const QString& chosen)
     if (!chosen.contains(QChar::ReplacementCharacter)) return QFile::encodeName(chosen);
     ShowMessage(QStringLiteral("Der Dateiname \"%1\" enthält Zeichen, die sich im Dateidialog nicht darstellen "
                                "lassen. Bitte benennen Sie die Datei um. Es wurde nichts kopiert.")
-                    .arg(fileNameOf(chosen)));
+                    .arg(chosen.mid(chosen.lastIndexOf(u'/') + 1)));
     return std::nullopt;
+}
+// Where a file dialog starts: `path` as it is, in the directory `dir` it names or would
+// start in. Qt's dialogs carry paths as text: a directory whose path is not valid UTF-8 they
+// cannot show, so the dialog starts in the user's home instead, with the same name preset.
+QString dialogStartPath(const QByteArray& dir, const QString& path)
+{
+    if (dir.isValidUtf8()) return path;
+    return QDir::homePath() + u'/' + path.mid(path.lastIndexOf(u'/') + 1);
 }
 }  // namespace
 
@@ -35,8 +45,9 @@ FileDialogRequest TMOXELForm::openDialogRequest() const
     request.filterDescription = kFilterDescription;
     request.filterMask = kFilterMask;
     request.defaultSuffix = QStringLiteral("map");
-    // The mask at first, afterwards the file last chosen.
-    request.initialPath = OpenDialog1FileName.isEmpty() ? kFilterMask : OpenDialog1FileName;
+    // The mask in the current directory at first, afterwards the file last chosen.
+    request.initialPath =
+        OpenDialog1FileName.isEmpty() ? dialogStartPath(currentDirectoryBytes(), kFilterMask) : OpenDialog1FileName;
     return request;
 }
 
@@ -61,13 +72,13 @@ void TMOXELForm::MAPinsDukeVerzeichniskopieren1Click()
     const QByteArray source = resolvePathIgnoringCase(*path);
     // A file of the same name in the program directory is replaced without a question.
     // Hiding the strip afterwards brings the focus back here, which re-reads the list.
-    BlockCopy(CopySource(source, *chosen), localDestination(QFile::encodeName(ProgramDir) + fileNameOf(source)),
-              CopyTail::IntoProgramDir);
+    BlockCopy(CopySource(source, *chosen), localDestination(ProgramDir + fileNameOf(source)), CopyTail::IntoProgramDir);
 }
 
 void TMOXELForm::xportClick()
 {
-    const FileDialogRequest request = saveDialogRequest(shownName(LevelPath));
+    const FileDialogRequest request = saveDialogRequest(
+        LevelPath.isEmpty() ? QString() : dialogStartPath(directoryOf(LevelPath), shownName(LevelPath)));
     // Opened before the dialog, so that a missing level fails before anything is asked.
     CopySource source(LevelPath, shownName(LevelPath));
     const std::optional<QString> chosen = dialogs().saveFile(request);

@@ -4,6 +4,7 @@
 #include "common/Floppy.h"
 #include "common/LevelFiles.h"
 #include "common/NameBytes.h"
+#include "common/PathBytes.h"
 #include "platform/Dialogs.h"
 #include "platform/DirectoryListBox.h"
 #include "platform/FileListBox.h"
@@ -14,8 +15,6 @@
 #include "units/MOXEL2u_state.h"
 #include "units/kop_u.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,19 +61,18 @@ Timfroma::Timfroma() : TForm(QStringLiteral("MAP von A:\\ kopieren"), QSize(440,
     DirectoryListBox1 = new TDirectoryListBox(this);
     DirectoryListBox1->setGeometry(153, 24, 161, 260);
     DirectoryListBox1->setItemHeight(kItemHeight);
-    runGuarded([this] { DirectoryListBox1->setDirectory(QDir::currentPath()); });
+    runGuarded([this] { DirectoryListBox1->setDirectory(currentDirectoryBytes()); });
 
     FileListBox1 = new TFileListBox(this);
     FileListBox1->setGeometry(3, 24, 145, 260);
     FileListBox1->setItemHeight(kItemHeight);
     installMapPreviewTip(FileListBox1);
     FileListBox1->setMask(kMask);
-    FileListBox1->setDirectoryWithoutReading(DirectoryListBox1->Directory().isEmpty()
-                                                 ? currentDirectoryBytes()
-                                                 : QFile::encodeName(DirectoryListBox1->Directory()));
+    FileListBox1->setDirectoryWithoutReading(DirectoryListBox1->Directory().isEmpty() ? currentDirectoryBytes()
+                                                                                      : DirectoryListBox1->Directory());
 
     connect(DirectoryListBox1, &TDirectoryListBox::directoryChanged, this, guarded([this] {
-                FileListBox1->setDirectory(QFile::encodeName(DirectoryListBox1->Directory()));
+                FileListBox1->setDirectory(DirectoryListBox1->Directory());
                 fileListRead();
             }));
     connect(FileListBox1, &QListWidget::itemSelectionChanged, this, guarded([this] {
@@ -113,7 +111,8 @@ void Timfroma::FormShow()
 {
     ShowMessage(QStringLiteral("Diskette in A: einlegen"));
     // When the box shows A:\ already, this does nothing and the list keeps its entries.
-    DirectoryListBox1->setDirectory(FloppyDrive.toString());
+    if (DirectoryListBox1->directoryText() == FloppyDrive) return;
+    DirectoryListBox1->setDirectory(floppyRoot());
 }
 
 // After each reading nothing is selected: Edit1 shows the mask again.
@@ -139,11 +138,10 @@ void Timfroma::Button1Click()
     // The listed file itself: a backslash in its name is part of the name, never a
     // directory on the way. A listed file gone by the reading's end counts as replaced:
     // no file has identity 0/0.
-    CopySource source(local, shownPath(shownName(local)), m_listedFiles.value(local));
+    CopySource source(local, shownPath(local), m_listedFiles.value(local));
     // Hiding the strip at the end hands the focus not to this always-on-top window but to
     // the uppermost normal one, as a rule the main window, which then lists the file.
-    BlockCopy(std::move(source), localDestination(QFile::encodeName(ProgramDir) + fileNameOf(local)),
-              CopyTail::IntoProgramDir);
+    BlockCopy(std::move(source), localDestination(ProgramDir + fileNameOf(local)), CopyTail::IntoProgramDir);
     hide();
 }
 

@@ -63,16 +63,6 @@ CopyReport Tkop::report()
                       }};
 }
 
-void BlockCopy(const QString& source, const QString& destination, QStringView tail)
-{
-    BlockCopy(source, destination, tail, kop->report());
-}
-
-void BlockCopy(CopySource source, const QString& destination, QStringView tail)
-{
-    BlockCopy(std::move(source), destination, tail, kop->report());
-}
-
 void BlockCopy(CopySource source, const CopyDestination& destination, QStringView tail)
 {
     BlockCopy(std::move(source), destination, tail, kop->report());

@@ -22,6 +22,4 @@ public:
 extern Tkop* kop;
 
 // The copy as the transfer commands run it: with the status strip.
-void BlockCopy(const QString& source, const QString& destination, QStringView tail);
-void BlockCopy(CopySource source, const QString& destination, QStringView tail);
 void BlockCopy(CopySource source, const CopyDestination& destination, QStringView tail);

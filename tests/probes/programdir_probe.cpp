@@ -3,13 +3,12 @@
 #include "common/ProgramDirectory.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::fputs(QFile::encodeName(programDirectory()).constData(), stdout);
+    std::fputs(programDirectory().constData(), stdout);
     return 0;
 }

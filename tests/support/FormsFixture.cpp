@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QListWidgetItem>
 #include <QTest>
 
@@ -19,7 +20,7 @@ void FormsFixture::SetUp()
     LevelName.clear();
     prepareGameDir();
     CreateForms();
-    ProgramDir = game->path() + u'/';
+    ProgramDir = QFile::encodeName(game->path()) + '/';
     ASSERT_TRUE(QTest::qWaitForWindowActive(MOXELForm));
     processEvents();
 }

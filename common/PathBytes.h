@@ -1,0 +1,21 @@
+#pragma once
+// Paths as the file system's bytes, worked on by their text alone: joined, split and made
+// absolute without asking the disk.
+#include <QByteArray>
+
+// Joins a directory and a name with "/" unless the directory already ends with one.
+QByteArray joinPath(const QByteArray& dir, const QByteArray& name);
+
+// The part after the last "/".
+QByteArray fileNameOf(const QByteArray& path);
+
+// The part before the last "/": "/" for a file in the root, "." for a bare name.
+QByteArray directoryOf(const QByteArray& path);
+
+// `path` made absolute against the current directory, with "." parts, ".." parts and
+// doubled slashes taken out by the text alone (links are not followed), without a "/" at
+// the end unless it is the root.
+QByteArray cleanAbsolutePath(const QByteArray& path);
+
+// The process's current directory; empty when it cannot be read.
+QByteArray currentDirectoryBytes();
