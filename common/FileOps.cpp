@@ -1,7 +1,7 @@
 #include "common/FileOps.h"
 
-#include "common/Floppy.h"
 #include "common/IoError.h"
+#include "common/NameBytes.h"
 #include "common/PathBytes.h"
 
 #include <QtEndian>
@@ -313,7 +313,7 @@ WorkFile::WorkFile(const QByteArray& destination, mode_t mode) : m_destination(d
     // No unnamed files here (or none at all): a short named one, whose errors tell.
     m_fd = createShortWorkFile(dir, mode, m_name);
     // The user is told which folder takes no new file (the program directory, say).
-    if (!m_fd.isOpen()) throwFolderError(errno, shownPath(dir));
+    if (!m_fd.isOpen()) throwFolderError(errno, destination, shownName(dir));
 }
 
 WorkFile::~WorkFile()
@@ -367,9 +367,10 @@ Refused::Refused(const QString& message) : std::runtime_error(message.toStdStrin
 
 QString ownerNotKeptMessage(const QByteArray& path)
 {
-    return QStringLiteral("Eigentümer und Gruppe von ") + shownPath(path)
-           + QStringLiteral(" können nicht beibehalten werden: Die Datei gehört einem anderen Benutzer oder einer "
-                            "anderen Gruppe. Es wurde nichts geändert.");
+    return QStringLiteral("Eigentümer und Gruppe von ") + shownName(path) +
+           QStringLiteral(
+               " können nicht beibehalten werden: Die Datei gehört einem anderen Benutzer oder einer "
+               "anderen Gruppe. Es wurde nichts geändert.");
 }
 
 namespace {

@@ -72,9 +72,9 @@ void throwDirectoryError(int err, const QByteArray& dir)
     throw EInOutError(err == ENOENT ? IoCode::PathNotFound : ioCodeFromErrno(err, dir));
 }
 
-void throwFolderError(int err, const QString& shownFolder)
+void throwFolderError(int err, const QByteArray& path, const QString& shownFolder)
 {
-    const int code = ioCodeFromErrno(err);
+    const int code = ioCodeFromErrno(err, path);
     if (code != IoCode::AccessDenied && code != IoCode::WriteProtected) throw EInOutError(code);
     throw EInOutError(code, QStringLiteral("In den Ordner %1 kann nicht geschrieben werden").arg(shownFolder));
 }

@@ -46,10 +46,10 @@ int ioCodeFromErrno(int err, const QByteArray& path = QByteArray());
 // The same for a directory that is to be entered or read: a missing one is a missing path.
 [[noreturn]] void throwDirectoryError(int err, const QByteArray& dir);
 
-// The same for a folder in which no file can be created: the message names the folder
-// (`shownFolder`, as the user is shown it) when it is not writable (write-protected, or
-// access denied).
-[[noreturn]] void throwFolderError(int err, const QString& shownFolder);
+// The same for a new file `path` that cannot be created in its folder: the message names the
+// folder (`shownFolder`, as the user is shown it) when the folder is not writable
+// (write-protected, or access denied).
+[[noreturn]] void throwFolderError(int err, const QByteArray& path, const QString& shownFolder);
 
 // The standard error box's text rule: a full stop is appended when the message's last
 // character has a code above that of a full stop.

@@ -5,11 +5,15 @@ set(LEVRADO_FUZZ_SOURCES
   ${PROJECT_SOURCE_DIR}/common/GameConfig.cpp
   ${PROJECT_SOURCE_DIR}/common/Cp1252.cpp
   ${PROJECT_SOURCE_DIR}/common/FileOps.cpp
+  ${PROJECT_SOURCE_DIR}/common/NameBytes.cpp
+  ${PROJECT_SOURCE_DIR}/common/PathBytes.cpp
   ${PROJECT_SOURCE_DIR}/common/IoError.cpp)
 set(LEVRADO_FUZZ_HEADERS
   ${PROJECT_SOURCE_DIR}/common/GameConfig.h
   ${PROJECT_SOURCE_DIR}/common/Cp1252.h
   ${PROJECT_SOURCE_DIR}/common/FileOps.h
+  ${PROJECT_SOURCE_DIR}/common/NameBytes.h
+  ${PROJECT_SOURCE_DIR}/common/PathBytes.h
   ${PROJECT_SOURCE_DIR}/common/IoError.h)
 include(${CMAKE_CURRENT_LIST_DIR}/FuzzTarget.cmake)
 levrado_fuzz_target(fuzz_gameconfig SOURCES ${LEVRADO_FUZZ_SOURCES} HEADERS ${LEVRADO_FUZZ_HEADERS})

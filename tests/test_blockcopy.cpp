@@ -57,6 +57,20 @@ QByteArray readFile(const QString& path)
     return file.readAll();
 }
 
+// A copy between two paths given as text (test paths are UTF-8); "A:\\NAME" stands for the
+// file NAME on the floppy, as the transfer commands name it.
+void copyFile(const QString& source, const QString& destination, QStringView tail, const CopyReport& report)
+{
+    const auto onFloppy = [](const QString& path) { return path.startsWith(FloppyDrive); };
+    const QByteArray local =
+        onFloppy(source) ? floppyRoot() + QFile::encodeName(source.mid(FloppyDrive.size())) : QFile::encodeName(source);
+    CopySource opened(local, source);
+    BlockCopy(std::move(opened),
+              onFloppy(destination) ? floppyDestination(QFile::encodeName(destination.mid(FloppyDrive.size())))
+                                    : localDestination(QFile::encodeName(destination)),
+              tail, report);
+}
+
 QStringList entriesOf(const QString& dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -75,7 +89,7 @@ struct Recorder {
 
 class BlockCopyTest : public ::testing::Test {
 public:
-    void TearDown() override { setFloppyRootForTests(QString()); }
+    void TearDown() override { setFloppyRootForTests(QByteArray()); }
     QString path(const QString& name) const { return dir.filePath(name); }
     QTemporaryDir dir;
     Recorder recorder;
@@ -98,8 +112,8 @@ TEST_P(CopiesBytes, ExactlyAndReportsStartAndEnd)
     const QByteArray bytes = bytesOf(GetParam().size);
     writeFile(path(QStringLiteral("src.map")), bytes);
 
-    BlockCopy(path(QStringLiteral("src.map")), path(QStringLiteral("dst.map")), CopyTail::ToChosenPlace,
-              recorder.report());
+    copyFile(path(QStringLiteral("src.map")), path(QStringLiteral("dst.map")), CopyTail::ToChosenPlace,
+             recorder.report());
 
     EXPECT_EQ(readFile(path(QStringLiteral("dst.map"))), bytes);
     EXPECT_EQ(recorder.events,
@@ -134,7 +148,7 @@ TEST_F(BlockCopyTest, ReplacesALongerDestinationCompletelyAndKeepsItsPermissions
     writeFile(path(QStringLiteral("dst.map")), bytesOf(5000));
     ASSERT_EQ(chmod(QFile::encodeName(path(QStringLiteral("dst.map"))).constData(), 0640), 0);
 
-    BlockCopy(path(QStringLiteral("src.map")), path(QStringLiteral("dst.map")), CopyTail::ToChosenPlace, {});
+    copyFile(path(QStringLiteral("src.map")), path(QStringLiteral("dst.map")), CopyTail::ToChosenPlace, {});
 
     EXPECT_EQ(readFile(path(QStringLiteral("dst.map"))), QByteArray("short"));
     struct stat info {};
@@ -147,7 +161,7 @@ TEST_F(BlockCopyTest, ReadOnlySourceIsCopiedAndStaysUntouched)
     writeFile(path(QStringLiteral("src.map")), "level");
     ASSERT_EQ(chmod(QFile::encodeName(path(QStringLiteral("src.map"))).constData(), 0444), 0);
 
-    BlockCopy(path(QStringLiteral("src.map")), path(QStringLiteral("dst.map")), CopyTail::ToChosenPlace, {});
+    copyFile(path(QStringLiteral("src.map")), path(QStringLiteral("dst.map")), CopyTail::ToChosenPlace, {});
 
     EXPECT_EQ(readFile(path(QStringLiteral("dst.map"))), QByteArray("level"));
     EXPECT_EQ(readFile(path(QStringLiteral("src.map"))), QByteArray("level"));
@@ -159,7 +173,7 @@ TEST_F(BlockCopyTest, LinkedDestinationStaysALinkAndItsTargetGetsTheCopy)
     writeFile(path(QStringLiteral("real.map")), "old contents");
     ASSERT_TRUE(QFile::link(path(QStringLiteral("real.map")), path(QStringLiteral("link.map"))));
 
-    BlockCopy(path(QStringLiteral("src.map")), path(QStringLiteral("link.map")), CopyTail::ToChosenPlace, {});
+    copyFile(path(QStringLiteral("src.map")), path(QStringLiteral("link.map")), CopyTail::ToChosenPlace, {});
 
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("link.map"))).isSymLink());
     EXPECT_EQ(readFile(path(QStringLiteral("real.map"))), QByteArray("new"));
@@ -187,7 +201,7 @@ TEST_F(BlockCopyTest, DestinationThatIsNoPlainFileIsWrittenInPlace)
     const QByteArray bytes = bytesOf(3000);
     writeFile(path(QStringLiteral("src.map")), bytes);
 
-    BlockCopy(path(QStringLiteral("src.map")), QFile::decodeName(device), CopyTail::ToChosenPlace, {});
+    copyFile(path(QStringLiteral("src.map")), QFile::decodeName(device), CopyTail::ToChosenPlace, {});
 
     QByteArray received;
     while (received.size() < bytes.size()) {
@@ -230,7 +244,7 @@ TEST_P(CopyFails, WithTheStandardErrorLeavingTheDestinationAlone)
 
     std::optional<int> code;
     try {
-        BlockCopy(source, destination, CopyTail::ToChosenPlace, recorder.report());
+        copyFile(source, destination, CopyTail::ToChosenPlace, recorder.report());
     } catch (const EInOutError& error) {
         code = error.code();
     }
@@ -250,40 +264,41 @@ TEST_P(CopyFails, WithTheStandardErrorLeavingTheDestinationAlone)
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, CopyFails,
-    ::testing::Values(
-        FailureCase{"missingSource",
-                    [](BlockCopyTest& fx, QString& source, QString&) { source = fx.path(QStringLiteral("gone.map")); },
-                    IoCode::FileNotFound, false},
-        FailureCase{"emptySourcePath", [](BlockCopyTest&, QString& source, QString&) { source.clear(); },
-                    IoCode::InvalidHandle, false},
-        FailureCase{"sourceIsADirectory",
-                    [](BlockCopyTest& fx, QString& source, QString&) {
-                        QDir(fx.dir.path()).mkdir(QStringLiteral("sub.map"));
-                        source = fx.path(QStringLiteral("sub.map"));
-                    },
-                    IoCode::AccessDenied, false},
-        FailureCase{"destinationInMissingDirectory",
-                    [](BlockCopyTest& fx, QString&, QString& destination) {
-                        destination = fx.path(QStringLiteral("nowhere/dst.map"));
-                    },
-                    IoCode::PathNotFound, true},
-        FailureCase{"destinationIsADirectory",
-                    [](BlockCopyTest& fx, QString&, QString& destination) {
-                        QDir(fx.dir.path()).mkdir(QStringLiteral("box"));
-                        destination = fx.path(QStringLiteral("box"));
-                    },
-                    IoCode::AccessDenied, true},
-        FailureCase{"destinationMarkedReadOnly",
-                    [](BlockCopyTest& fx, QString&, QString&) {
-                        chmod(QFile::encodeName(fx.path(QStringLiteral("dst.map"))).constData(), 0444);
-                    },
-                    IoCode::AccessDenied, true},
-        FailureCase{"floppyNotReady",
-                    [](BlockCopyTest& fx, QString&, QString& destination) {
-                        setFloppyRootForTests(fx.path(QStringLiteral("no-floppy")));
-                        destination = QStringLiteral("A:\\DST.MAP");
-                    },
-                    IoCode::NotReady, true}),
+    ::testing::Values(FailureCase{"missingSource",
+                                  [](BlockCopyTest& fx, QString& source, QString&) {
+                                      source = fx.path(QStringLiteral("gone.map"));
+                                  },
+                                  IoCode::FileNotFound, false},
+                      FailureCase{"emptySourcePath", [](BlockCopyTest&, QString& source, QString&) { source.clear(); },
+                                  IoCode::InvalidHandle, false},
+                      FailureCase{"sourceIsADirectory",
+                                  [](BlockCopyTest& fx, QString& source, QString&) {
+                                      QDir(fx.dir.path()).mkdir(QStringLiteral("sub.map"));
+                                      source = fx.path(QStringLiteral("sub.map"));
+                                  },
+                                  IoCode::AccessDenied, false},
+                      FailureCase{"destinationInMissingDirectory",
+                                  [](BlockCopyTest& fx, QString&, QString& destination) {
+                                      destination = fx.path(QStringLiteral("nowhere/dst.map"));
+                                  },
+                                  IoCode::PathNotFound, true},
+                      FailureCase{"destinationIsADirectory",
+                                  [](BlockCopyTest& fx, QString&, QString& destination) {
+                                      QDir(fx.dir.path()).mkdir(QStringLiteral("box"));
+                                      destination = fx.path(QStringLiteral("box"));
+                                  },
+                                  IoCode::AccessDenied, true},
+                      FailureCase{"destinationMarkedReadOnly",
+                                  [](BlockCopyTest& fx, QString&, QString&) {
+                                      chmod(QFile::encodeName(fx.path(QStringLiteral("dst.map"))).constData(), 0444);
+                                  },
+                                  IoCode::AccessDenied, true},
+                      FailureCase{"floppyNotReady",
+                                  [](BlockCopyTest& fx, QString&, QString& destination) {
+                                      setFloppyRootForTests(QFile::encodeName(fx.path(QStringLiteral("no-floppy"))));
+                                      destination = QStringLiteral("A:\\DST.MAP");
+                                  },
+                                  IoCode::NotReady, true}),
     [](const auto& c) { return std::string(c.param.name); });
 
 // A real full disk: the copy runs in a child whose file-size limit the source exceeds.
@@ -313,7 +328,7 @@ TEST_P(DiskFull, IsReportedAndKeepsTheOldDestination)
         int ended = 0;
         CopyReport report{{}, [&ended] { ++ended; }, {}};
         try {
-            BlockCopy(source, destination, CopyTail::ToFloppy, report);
+            copyFile(source, destination, CopyTail::ToFloppy, report);
         } catch (const EInOutError& error) {
             _exit(ended == 1 ? error.code() : 91);
         }
@@ -348,7 +363,7 @@ TEST_P(OntoItself, LeavesTheFileIntactAndTellsSo)
     writeFile(path(QStringLiteral("src.map")), bytes);
     const QString destination = GetParam().destination(*this);
 
-    BlockCopy(path(QStringLiteral("src.map")), destination, CopyTail::IntoProgramDir, recorder.report());
+    copyFile(path(QStringLiteral("src.map")), destination, CopyTail::IntoProgramDir, recorder.report());
 
     EXPECT_EQ(readFile(path(QStringLiteral("src.map"))), bytes);
     ASSERT_EQ(recorder.events.size(), 3);
@@ -385,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(
 int copyCode(const QString& source, const QString& destination)
 {
     try {
-        BlockCopy(source, destination, CopyTail::ToChosenPlace, {});
+        copyFile(source, destination, CopyTail::ToChosenPlace, {});
     } catch (const EInOutError& error) {
         return error.code();
     }
@@ -422,8 +437,8 @@ TEST_P(WorkFiles, ANewAndAReplacedDestinationGetTheWholeCopyAndNothingElseStays)
     writeFile(path(QStringLiteral("old.map")), "an old and longer level that is replaced");
     ASSERT_EQ(chmod(QFile::encodeName(path(QStringLiteral("old.map"))).constData(), 0640), 0);
 
-    BlockCopy(path(QStringLiteral("src.map")), path(QStringLiteral("new.map")), CopyTail::ToChosenPlace, {});
-    BlockCopy(path(QStringLiteral("src.map")), path(QStringLiteral("old.map")), CopyTail::ToChosenPlace, {});
+    copyFile(path(QStringLiteral("src.map")), path(QStringLiteral("new.map")), CopyTail::ToChosenPlace, {});
+    copyFile(path(QStringLiteral("src.map")), path(QStringLiteral("old.map")), CopyTail::ToChosenPlace, {});
 
     EXPECT_EQ(readFile(path(QStringLiteral("new.map"))), bytes);
     EXPECT_EQ(readFile(path(QStringLiteral("old.map"))), bytes);
@@ -535,7 +550,7 @@ TEST_P(WorkFiles, ANewCopyGetsTheSourcesModeLessTheUmask)
         QFile::remove(path(QStringLiteral("dst.map")));
         {
             const UmaskScope umask(c.umask);
-            BlockCopy(path(QStringLiteral("src.map")), path(QStringLiteral("dst.map")), CopyTail::ToChosenPlace, {});
+            copyFile(path(QStringLiteral("src.map")), path(QStringLiteral("dst.map")), CopyTail::ToChosenPlace, {});
         }
         EXPECT_EQ(modeOf(path(QStringLiteral("dst.map"))), c.expected);
     }
@@ -559,7 +574,7 @@ TEST_P(WorkFiles, ACopyOntoAFileAllowsOnlyWhatBothAllowed)
         ASSERT_EQ(chmod(local(path(QStringLiteral("src.map"))).constData(), c.source), 0);
         ASSERT_EQ(chmod(local(path(QStringLiteral("dst.map"))).constData(), c.existing), 0);
 
-        BlockCopy(path(QStringLiteral("src.map")), path(QStringLiteral("dst.map")), CopyTail::ToChosenPlace, {});
+        copyFile(path(QStringLiteral("src.map")), path(QStringLiteral("dst.map")), CopyTail::ToChosenPlace, {});
 
         EXPECT_EQ(readFile(path(QStringLiteral("dst.map"))), QByteArray("new"));
         EXPECT_EQ(modeOf(path(QStringLiteral("dst.map"))), c.expected);
@@ -593,7 +608,7 @@ TEST_P(WorkFiles, ACopyOntoAnotherUsersFileKeepsItsOwnerGroupAndAclNarrowedToThe
         ASSERT_EQ(chmod(local(dst).constData(), 0664), 0);
         if (!setAcl(dst, existingAcl)) GTEST_SKIP() << "the temporary directory's file system keeps no ACLs";
 
-        BlockCopy(path(QStringLiteral("src.map")), dst, CopyTail::ToChosenPlace, {});
+        copyFile(path(QStringLiteral("src.map")), dst, CopyTail::ToChosenPlace, {});
 
         EXPECT_EQ(readFile(dst), QByteArray("new"));
         const struct stat info = statusOf(dst);
@@ -617,7 +632,7 @@ TEST_P(WorkFiles, ACopyOntoAFileWhoseOwnerCannotBeKeptIsRefusedAndChangesNothing
     const std::optional<QByteArray> result = runAsNobody([&]() -> QByteArray {
         if (::access(local(dir.path()).constData(), X_OK) != 0) return "unreachable";
         try {
-            BlockCopy(path(QStringLiteral("src.map")), dst, CopyTail::ToChosenPlace, {});
+            copyFile(path(QStringLiteral("src.map")), dst, CopyTail::ToChosenPlace, {});
             return "copied";
         } catch (const FileOps::Refused& refusal) {
             return refusal.message().toUtf8();
@@ -643,7 +658,7 @@ TEST_P(WorkFiles, ACopyOntoAFileWithoutAclGetsNoneFromTheDirectorysDefault)
     ASSERT_EQ(chmod(local(dst).constData(), 0644), 0);
     if (!setDefaultAcl(dir.path(), aclOf(7, 1234, 7, 5, 7, 5))) GTEST_SKIP() << "no ACLs on this file system";
 
-    BlockCopy(path(QStringLiteral("src.map")), dst, CopyTail::ToChosenPlace, {});
+    copyFile(path(QStringLiteral("src.map")), dst, CopyTail::ToChosenPlace, {});
 
     EXPECT_EQ(readFile(dst), QByteArray("new"));
     EXPECT_TRUE(aclAt(dst).isEmpty()) << aclAt(dst).toHex().constData();
@@ -654,6 +669,33 @@ INSTANTIATE_TEST_SUITE_P(Ways, WorkFiles,
                          ::testing::Values(WayCase{"unnamedFile", true}, WayCase{"shortNamedWorkFile", false}),
                          [](const auto& c) { return std::string(c.param.name); });
 
+// A folder that takes no new file is named in the message (the program directory a copy is
+// aimed at, say). The superuser writes anywhere: the copy then runs as another user.
+TEST_F(BlockCopyTest, IntoAFolderThatCannotBeWrittenTheMessageNamesTheFolder)
+{
+    writeFile(path(QStringLiteral("src.map")), "level");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+    const QByteArray locked = QFile::encodeName(path(QStringLiteral("locked")));
+    const QByteArray source = QFile::encodeName(path(QStringLiteral("src.map")));
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(source.constData(), 0644), 0);
+    ASSERT_EQ(chmod(locked.constData(), 0555), 0);
+    const QString expected = QStringLiteral("Dateizugriff verweigert. In den Ordner %1 kann nicht geschrieben werden")
+                                 .arg(path(QStringLiteral("locked")));
+    const int result = inChild([&] {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 90;
+        try {
+            BlockCopy(CopySource(source, QStringLiteral("src.map")), localDestination(locked + "/NEU.MAP"),
+                      CopyTail::IntoProgramDir, {});
+        } catch (const EInOutError& error) {
+            return error.code() == IoCode::AccessDenied && error.message() == expected ? 0 : 91;
+        }
+        return 92;
+    });
+    chmod(locked.constData(), 0755);
+    EXPECT_EQ(result, 0);
+}
+
 // ---------------------------------------------------------------------------------------
 // The floppy drive "A:\".
 
@@ -662,45 +704,43 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("floppy")));
-        setFloppyRootForTests(path(QStringLiteral("floppy")));
+        setFloppyRootForTests(QFile::encodeName(path(QStringLiteral("floppy"))));
     }
 };
 
 TEST_F(FloppyDriveTest, PathsOnTheDriveMapOntoItsMountPointAndBack)
 {
-    const QString root = path(QStringLiteral("floppy")) + u'/';
+    const QByteArray root = QFile::encodeName(path(QStringLiteral("floppy"))) + '/';
     EXPECT_EQ(floppyRoot(), root);
-    EXPECT_EQ(localPath(QStringLiteral("A:\\")), root);
-    EXPECT_EQ(localPath(QStringLiteral("A:\\SUB\\mymap.MAP")), root + QStringLiteral("SUB/mymap.MAP"));
-    EXPECT_EQ(localPath(QStringLiteral("/games/x.map")), QStringLiteral("/games/x.map"));
-    EXPECT_EQ(shownPath(root + QStringLiteral("SUB/x.map")), QStringLiteral("A:\\SUB\\x.map"));
-    EXPECT_EQ(shownPath(path(QStringLiteral("floppy"))), QStringLiteral("A:\\"));
-    EXPECT_EQ(shownPath(path(QStringLiteral("floppyish/x.map"))), path(QStringLiteral("floppyish/x.map")));
+    EXPECT_EQ(shownPath(root + "SUB/x.map"), QStringLiteral("A:\\SUB\\x.map"));
+    EXPECT_EQ(shownPath(root + "SUB/\xe4.map"), QStringLiteral("A:\\SUB\\\uFFFD.map"));
+    EXPECT_EQ(shownPath(QFile::encodeName(path(QStringLiteral("floppy")))), QStringLiteral("A:\\"));
+    EXPECT_EQ(shownPath(QFile::encodeName(path(QStringLiteral("floppyish/x.map")))),
+              path(QStringLiteral("floppyish/x.map")));
 }
 
 TEST_F(FloppyDriveTest, WithoutAMountedFloppyTheDriveIsNotReady)
 {
-    setFloppyRootForTests(path(QStringLiteral("absent")));
+    setFloppyRootForTests(QFile::encodeName(path(QStringLiteral("absent"))));
     try {
-        (void)localPath(QStringLiteral("A:\\X.MAP"));
+        (void)floppyRoot();
         FAIL() << "no error raised";
     } catch (const EInOutError& error) {
         EXPECT_EQ(error.code(), IoCode::NotReady);
         EXPECT_EQ(error.message(), QStringLiteral("E/A-Fehler 21"));
     }
-    EXPECT_EQ(shownPath(path(QStringLiteral("absent/x.map"))), path(QStringLiteral("absent/x.map")));
+    EXPECT_EQ(shownPath(QFile::encodeName(path(QStringLiteral("absent/x.map")))), path(QStringLiteral("absent/x.map")));
 }
 
 TEST_F(FloppyDriveTest, CopiesToAndFromTheDrive)
 {
     writeFile(path(QStringLiteral("mymap.map")), "level");
 
-    BlockCopy(path(QStringLiteral("mymap.map")), QStringLiteral("A:\\mymap.MAP"), CopyTail::ToFloppy,
-              recorder.report());
+    copyFile(path(QStringLiteral("mymap.map")), QStringLiteral("A:\\mymap.MAP"), CopyTail::ToFloppy, recorder.report());
     EXPECT_EQ(readFile(path(QStringLiteral("floppy/mymap.MAP"))), QByteArray("level"));
 
-    BlockCopy(QStringLiteral("A:\\mymap.MAP"), path(QStringLiteral("back.map")), CopyTail::IntoProgramDir,
-              recorder.report());
+    copyFile(QStringLiteral("A:\\mymap.MAP"), path(QStringLiteral("back.map")), CopyTail::IntoProgramDir,
+             recorder.report());
     EXPECT_EQ(readFile(path(QStringLiteral("back.map"))), QByteArray("level"));
     EXPECT_EQ(recorder.events.at(2),
               QStringLiteral("started:Kopieren von A:\\mymap.MAP ( 5 Bytes ) ins Duke3D-Verzeichnis..."));

@@ -55,7 +55,9 @@ TEST_F(Launcher, SearchesTheCurrentDirectoryWithoutRegardToCaseThenPath)
         {"setup.exe", QString()},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(findProgram(QString::fromLatin1(c.program), here, path), c.expected) << c.program;
+        EXPECT_EQ(findProgram(QString::fromLatin1(c.program), QFile::encodeName(here), QFile::encodeName(path)),
+                  QFile::encodeName(c.expected))
+            << c.program;
     }
 }
 
@@ -63,11 +65,14 @@ TEST_F(Launcher, CompletesExtensionsInTheOrderComExeBat)
 {
     game.installStandIn(QStringLiteral("tool.bat"));
     game.installStandIn(QStringLiteral("tool.exe"));
-    EXPECT_EQ(findProgram(QStringLiteral("tool"), game.path(), QString()), game.file(QStringLiteral("tool.exe")));
+    EXPECT_EQ(findProgram(QStringLiteral("tool"), QFile::encodeName(game.path()), {}),
+              QFile::encodeName(game.file(QStringLiteral("tool.exe"))));
     game.installStandIn(QStringLiteral("tool.com"));
-    EXPECT_EQ(findProgram(QStringLiteral("tool"), game.path(), QString()), game.file(QStringLiteral("tool.com")));
+    EXPECT_EQ(findProgram(QStringLiteral("tool"), QFile::encodeName(game.path()), {}),
+              QFile::encodeName(game.file(QStringLiteral("tool.com"))));
     game.installStandIn(QStringLiteral("tool"));
-    EXPECT_EQ(findProgram(QStringLiteral("tool"), game.path(), QString()), game.file(QStringLiteral("tool")));
+    EXPECT_EQ(findProgram(QStringLiteral("tool"), QFile::encodeName(game.path()), {}),
+              QFile::encodeName(game.file(QStringLiteral("tool"))));
 }
 
 TEST_F(Launcher, StartedProgramReceivesItsArgumentsInTheCurrentDirectory)

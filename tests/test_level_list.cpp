@@ -39,15 +39,19 @@ TEST(LevelListing, ShowsPlainVisibleMatchingFilesSortedWithoutRegardToCase)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("old.map")));
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("b.map")), dir.filePath(QStringLiteral("link.map"))));
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("old.map")), dir.filePath(QStringLiteral("dirlink.map"))));
-    EXPECT_EQ(listMatchingFiles(dir.path(), QStringLiteral("*.map")),
-              (QStringList{QStringLiteral("A.MAP"), QStringLiteral("b.map"), QStringLiteral("c.Map"),
-                           QStringLiteral("link.map")}));
+    QStringList shown;
+    for (const ListedName& name : listMatchingNames(QFile::encodeName(dir.path()), QStringLiteral("*.map"))) {
+        EXPECT_EQ(name.shown, QFile::decodeName(name.bytes));
+        shown.append(name.shown);
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("A.MAP"), QStringLiteral("b.map"), QStringLiteral("c.Map"),
+                                  QStringLiteral("link.map")}));
 }
 
 TEST(LevelListing, MissingDirectoryRaisesTheStandardError)
 {
     try {
-        listMatchingFiles(QStringLiteral("/nonexistent-levrado-dir"), QStringLiteral("*.map"));
+        listMatchingNames("/nonexistent-levrado-dir", QStringLiteral("*.map"));
         FAIL() << "no error";
     } catch (const EInOutError& error) {
         EXPECT_EQ(error.code(), IoCode::PathNotFound);
@@ -64,10 +68,10 @@ TEST(LevelName, IsTheFileNameLessItsLastFourCharacters)
         {"/a/level.txt1", "level."}, {"/a/abc", ""}, {"", ""}, {"/a/b c.map", "b c"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(levelNameFromPath(QString::fromUtf8(c.path)), QString::fromUtf8(c.name)) << c.path;
+        EXPECT_EQ(levelNameFromPath(QByteArray(c.path)), QByteArray(c.name)) << c.path;
     }
-    EXPECT_EQ(joinPath(QStringLiteral("/"), QStringLiteral("x.map")), QStringLiteral("/x.map"));
-    EXPECT_EQ(joinPath(QStringLiteral("/a"), QStringLiteral("x.map")), QStringLiteral("/a/x.map"));
+    EXPECT_EQ(joinPath("/", "x.map"), QByteArray("/x.map"));
+    EXPECT_EQ(joinPath("/a", "x.map"), QByteArray("/a/x.map"));
 }
 
 TEST(FileInfoTexts, SizeAndDateAtTwoSecondResolution)

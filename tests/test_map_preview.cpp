@@ -330,13 +330,13 @@ protected:
         TestMap::grid(2, 2).withSprites(1).write(game->file(QStringLiteral("MYMAP.MAP")));
         ASSERT_TRUE(QDir(elsewhere.path()).mkdir(QStringLiteral("floppy")));
         TestMap::grid(3, 1).withVersion(8).write(elsewhere.filePath(QStringLiteral("floppy/TOWER2.MAP")));
-        setFloppyRootForTests(elsewhere.filePath(QStringLiteral("floppy")));
+        setFloppyRootForTests(QFile::encodeName(elsewhere.filePath(QStringLiteral("floppy"))));
     }
     void TearDown() override
     {
         QToolTip::hideText();
         FormsFixture::TearDown();
-        setFloppyRootForTests(QString());
+        setFloppyRootForTests(QByteArray());
         MapPreviewTip::forgetAll();
     }
     QTemporaryDir elsewhere;

@@ -68,13 +68,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir(elsewhere.path()).mkpath(QStringLiteral("a/b/floppy")));
-        setFloppyRootForTests(elsewhere.filePath(QStringLiteral("a/b/floppy")));
+        setFloppyRootForTests(QFile::encodeName(elsewhere.filePath(QStringLiteral("a/b/floppy"))));
         FormsFixture::SetUp();
     }
     void TearDown() override
     {
         FormsFixture::TearDown();
-        setFloppyRootForTests(QString());
+        setFloppyRootForTests(QByteArray());
         // Names that are not UTF-8 cannot be removed through QDir.
         if (DIR* dir = opendir(floppyBytes().constData())) {
             while (const dirent* entry = readdir(dir)) {

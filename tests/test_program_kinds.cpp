@@ -48,6 +48,47 @@ void makeExecutable(const QString& path)
 
 std::string str(const QString& text) { return text.toStdString(); }
 
+// The launcher works on the file system's bytes; these tests name UTF-8 paths as text and
+// read its answers as text.
+QStringList texts(const QList<QByteArray>& arguments)
+{
+    QStringList result;
+    for (const QByteArray& argument : arguments) result.append(QFile::decodeName(argument));
+    return result;
+}
+
+ProgramKind kindOf(const QString& path) { return classifyProgram(QFile::encodeName(path)); }
+
+QString translated(const QString& parameters, const QString& dir, const QString& rootText)
+{
+    return translatePathsUnder(parameters, QFile::encodeName(dir), rootText);
+}
+
+struct TextCall {
+    QStringList arguments;
+    QString problem;
+};
+TextCall dosCall(const QString& program, const QString& programPath, ProgramKind kind, const QString& parameters,
+                 const QString& currentDir)
+{
+    const DosBoxCall call =
+        dosBoxCall(program, QFile::encodeName(programPath), kind, parameters, QFile::encodeName(currentDir));
+    return {texts(call.arguments), call.problem};
+}
+
+struct TextPlan {
+    QString program;
+    QStringList arguments;
+    QString message;
+};
+TextPlan textPlan(const QString& program, const QString& parameters, const QString& currentDir,
+                  const QString& searchPath)
+{
+    const LaunchPlan plan =
+        planLaunch(program, parameters, QFile::encodeName(currentDir), QFile::encodeName(searchPath));
+    return {QFile::decodeName(plan.program), texts(plan.arguments), plan.message};
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -95,7 +136,7 @@ TEST(ProgramKinds, AreToldByHeaderExtensionAndPermission)
         GameDir dir;
         dir.write(QString::fromLatin1(c.name), c.bytes);
         if (c.executable) makeExecutable(dir.file(QString::fromLatin1(c.name)));
-        EXPECT_EQ(classifyProgram(dir.file(QString::fromLatin1(c.name))), c.expected) << c.name;
+        EXPECT_EQ(kindOf(dir.file(QString::fromLatin1(c.name))), c.expected) << c.name;
     }
 }
 
@@ -103,8 +144,8 @@ TEST(ProgramKinds, ADirectoryOrMissingFileIsNotExecutable)
 {
     GameDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("tools.com")));
-    EXPECT_EQ(classifyProgram(dir.file(QStringLiteral("tools.com"))), ProgramKind::NotExecutable);
-    EXPECT_EQ(classifyProgram(dir.file(QStringLiteral("missing.exe"))), ProgramKind::NotExecutable);
+    EXPECT_EQ(kindOf(dir.file(QStringLiteral("tools.com"))), ProgramKind::NotExecutable);
+    EXPECT_EQ(kindOf(dir.file(QStringLiteral("missing.exe"))), ProgramKind::NotExecutable);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -157,7 +198,7 @@ TEST(PathTranslation, TurnsPathsUnderTheMountedDirectoryIntoTheirDosForm)
         {"", "/g", ""},
     };
     for (const TranslationCase& c : cases) {
-        EXPECT_EQ(translatePathsUnder(c.parameters, c.dir, QStringLiteral("C:")), c.expected)
+        EXPECT_EQ(translated(c.parameters, c.dir, QStringLiteral("C:")), c.expected)
             << str(c.parameters) << " in " << str(c.dir);
     }
 }
@@ -168,8 +209,8 @@ TEST(PathTranslation, FollowsASymbolicLinkToTheMountedDirectory)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("real")));
     ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("real")), dir.file(QStringLiteral("link"))));
     dir.write(QStringLiteral("real/MYMAP.MAP"), "x");
-    EXPECT_EQ(translatePathsUnder(QStringLiteral("-map ") + dir.file(QStringLiteral("link/MYMAP.MAP")),
-                                  dir.file(QStringLiteral("real")), QStringLiteral("C:")),
+    EXPECT_EQ(translated(QStringLiteral("-map ") + dir.file(QStringLiteral("link/MYMAP.MAP")),
+                         dir.file(QStringLiteral("real")), QStringLiteral("C:")),
               QStringLiteral("-map C:\\MYMAP.MAP"));
 }
 
@@ -178,9 +219,9 @@ TEST(PathTranslation, FollowsASymbolicLinkToTheMountedDirectory)
 
 class DosBoxCalls : public ::testing::Test {
 protected:
-    DosBoxCall call(const QString& program, const QString& file, ProgramKind kind, const QString& parameters)
+    TextCall call(const QString& program, const QString& file, ProgramKind kind, const QString& parameters)
     {
-        return dosBoxCall(program, game.file(file), kind, parameters, game.path());
+        return dosCall(program, game.file(file), kind, parameters, game.path());
     }
     QStringList expectedArguments(const QString& run) const
     {
@@ -215,7 +256,7 @@ TEST_F(DosBoxCalls, MountTheCurrentDirectoryRunTheProgramWithItsTailAndExit)
         {"build", "build.com", ProgramKind::DosCom, "100%.MAP", "C:\\build.com 100%%.MAP"},
     };
     for (const Case& c : cases) {
-        const DosBoxCall result = call(c.program, c.file, c.kind, c.parameters);
+        const TextCall result = call(c.program, c.file, c.kind, c.parameters);
         EXPECT_EQ(result.problem, QString()) << str(c.parameters);
         EXPECT_EQ(result.arguments, expectedArguments(c.run)) << str(c.parameters);
     }
@@ -224,9 +265,8 @@ TEST_F(DosBoxCalls, MountTheCurrentDirectoryRunTheProgramWithItsTailAndExit)
 TEST_F(DosBoxCalls, AProgramOutsideTheCurrentDirectoryIsReachedThroughDriveD)
 {
     GameDir tools;
-    const DosBoxCall result =
-        dosBoxCall(QStringLiteral("build"), tools.file(QStringLiteral("BUILD.COM")), ProgramKind::DosCom,
-                   QStringLiteral("MYMAP.MAP"), game.path());
+    const TextCall result = dosCall(QStringLiteral("build"), tools.file(QStringLiteral("BUILD.COM")),
+                                    ProgramKind::DosCom, QStringLiteral("MYMAP.MAP"), game.path());
     EXPECT_EQ(result.problem, QString());
     EXPECT_EQ(result.arguments,
               (QStringList{"-noautoexec", "-c", QStringLiteral("mount c \"%1\"").arg(game.path()), "-c",
@@ -251,7 +291,7 @@ TEST_F(DosBoxCalls, ALevelFileThatIsNoDosNameIsReportedBeforeAnythingStarts)
         {"build", "VERYLONGNAME.MAP", "VERYLONGNAME.MAP"},
     };
     for (const Case& c : cases) {
-        const DosBoxCall result = call(c.program, QStringLiteral("build.com"), ProgramKind::DosCom, c.parameters);
+        const TextCall result = call(c.program, QStringLiteral("build.com"), ProgramKind::DosCom, c.parameters);
         EXPECT_EQ(result.problem, notDosFileNameMessage(c.program, c.badName)) << str(c.parameters);
         EXPECT_TRUE(result.arguments.isEmpty());
     }
@@ -259,8 +299,8 @@ TEST_F(DosBoxCalls, ALevelFileThatIsNoDosNameIsReportedBeforeAnythingStarts)
 
 TEST_F(DosBoxCalls, AProgramWhoseOwnNameIsNoDosNameIsReported)
 {
-    const DosBoxCall result = call(QStringLiteral("editart.exe"), QStringLiteral("editart-1.5.exe"),
-                                   ProgramKind::DosExe, QString());
+    const TextCall result =
+        call(QStringLiteral("editart.exe"), QStringLiteral("editart-1.5.exe"), ProgramKind::DosExe, QString());
     EXPECT_EQ(result.problem, notDosFileNameMessage(QStringLiteral("editart.exe"), QStringLiteral("editart-1.5.exe")));
 }
 
@@ -300,8 +340,8 @@ TEST(DosBoxCall, ADirectoryWithAQuoteInItsNameCannotBeMounted)
     GameDir game;
     const QString odd = game.file(QStringLiteral("say \"hi\""));
     ASSERT_TRUE(QDir().mkpath(odd));
-    const DosBoxCall result = dosBoxCall(QStringLiteral("build"), odd + QStringLiteral("/BUILD.COM"),
-                                         ProgramKind::DosCom, QString(), odd);
+    const TextCall result =
+        dosCall(QStringLiteral("build"), odd + QStringLiteral("/BUILD.COM"), ProgramKind::DosCom, QString(), odd);
     EXPECT_EQ(result.problem, notMountableMessage(QStringLiteral("build"), odd));
 }
 
@@ -348,7 +388,7 @@ TEST_F(DosBoxCalls, ADeviceNameIsReportedLikeANameThatIsNoDosName)
         {"commit.exe", " -map MSCD001.MAP", "MSCD001.MAP"},
     };
     for (const Case& c : cases) {
-        const DosBoxCall result = call(c.program, QStringLiteral("build.com"), ProgramKind::DosCom, c.parameters);
+        const TextCall result = call(c.program, QStringLiteral("build.com"), ProgramKind::DosCom, c.parameters);
         EXPECT_EQ(result.problem, reservedDeviceNameMessage(c.program, c.badName)) << str(c.parameters);
         EXPECT_TRUE(result.arguments.isEmpty());
     }
@@ -387,24 +427,24 @@ TEST(DosBoxCall, ADirectoryDosBoxWouldNotReadAsOneLiteralPathIsReported)
         {"blank, umlaut and signs", QStringLiteral("/home/anna/Meine Level/Grüße 100% & ^ ; ' ( ) ! $ ~"), true},
     };
     for (const MountCase& c : cases) {
-        const DosBoxCall result = dosBoxCall(QStringLiteral("build"), c.dir + QStringLiteral("/BUILD.COM"),
-                                             ProgramKind::DosCom, QString(), c.dir);
+        const TextCall result = dosCall(QStringLiteral("build"), c.dir + QStringLiteral("/BUILD.COM"),
+                                        ProgramKind::DosCom, QString(), c.dir);
         EXPECT_EQ(result.problem.isEmpty(), c.mountable) << c.what;
         EXPECT_EQ(result.arguments.isEmpty(), !c.mountable) << c.what;
     }
     const QString newline = cases[0].dir;
-    EXPECT_EQ(dosBoxCall(QStringLiteral("build"), newline + QStringLiteral("/BUILD.COM"), ProgramKind::DosCom,
-                         QString(), newline)
+    EXPECT_EQ(dosCall(QStringLiteral("build"), newline + QStringLiteral("/BUILD.COM"), ProgramKind::DosCom, QString(),
+                      newline)
                   .problem,
               notLiteralPathMessage(QStringLiteral("build"), newline));
     EXPECT_TRUE(notLiteralPathMessage(QStringLiteral("build"), newline).contains(QStringLiteral("/g/nl^Jmount e")));
-    EXPECT_EQ(dosBoxCall(QStringLiteral("build"), at238 + QStringLiteral("a/BUILD.COM"), ProgramKind::DosCom,
-                         QString(), at238 + u'a')
+    EXPECT_EQ(dosCall(QStringLiteral("build"), at238 + QStringLiteral("a/BUILD.COM"), ProgramKind::DosCom, QString(),
+                      at238 + u'a')
                   .problem,
               mountPathTooLongMessage(QStringLiteral("build"), at238 + u'a', 239));
     // The percent signs of a mountable directory are doubled for the batch reader.
-    EXPECT_EQ(dosBoxCall(QStringLiteral("build"), QStringLiteral("/g/100% & ^/BUILD.COM"), ProgramKind::DosCom,
-                         QString(), QStringLiteral("/g/100% & ^"))
+    EXPECT_EQ(dosCall(QStringLiteral("build"), QStringLiteral("/g/100% & ^/BUILD.COM"), ProgramKind::DosCom, QString(),
+                      QStringLiteral("/g/100% & ^"))
                   .arguments.value(2),
               QStringLiteral("mount c \"/g/100%% & ^\""));
 }
@@ -412,13 +452,13 @@ TEST(DosBoxCall, ADirectoryDosBoxWouldNotReadAsOneLiteralPathIsReported)
 TEST(DosBoxCall, TheProgramsOwnDirectoryOnDriveDIsCheckedToo)
 {
     const QString tools = QStringLiteral("/opt/tools\nmount e /x");
-    EXPECT_EQ(dosBoxCall(QStringLiteral("build"), tools + QStringLiteral("/BUILD.COM"), ProgramKind::DosCom, QString(),
-                         QStringLiteral("/g"))
+    EXPECT_EQ(dosCall(QStringLiteral("build"), tools + QStringLiteral("/BUILD.COM"), ProgramKind::DosCom, QString(),
+                      QStringLiteral("/g"))
                   .problem,
               notLiteralPathMessage(QStringLiteral("build"), tools));
     const QString longTools = QStringLiteral("/opt/") + QString(240, u't');
-    EXPECT_EQ(dosBoxCall(QStringLiteral("build"), longTools + QStringLiteral("/BUILD.COM"), ProgramKind::DosCom,
-                         QString(), QStringLiteral("/g"))
+    EXPECT_EQ(dosCall(QStringLiteral("build"), longTools + QStringLiteral("/BUILD.COM"), ProgramKind::DosCom, QString(),
+                      QStringLiteral("/g"))
                   .problem,
               mountPathTooLongMessage(QStringLiteral("build"), longTools, 245));
 }
@@ -432,9 +472,9 @@ protected:
     QString bin() const { return game.file(QStringLiteral("bin")); }
     // A program along the search path (a stand-in under the helper's name).
     QString onPath(const QString& name) const { return game.installStandIn(name, bin()); }
-    LaunchPlan plan(const QString& program, const QString& parameters, const QString& searchPath) const
+    TextPlan plan(const QString& program, const QString& parameters, const QString& searchPath) const
     {
-        return planLaunch(program, parameters, game.path(), searchPath);
+        return textPlan(program, parameters, game.path(), searchPath);
     }
     GameDir game;
 };
@@ -442,7 +482,7 @@ protected:
 TEST_F(LaunchPlans, ALinuxProgramStartsByItselfWithItsSplitArguments)
 {
     const QString standIn = game.installStandIn(QStringLiteral("duke3d.exe"));
-    const LaunchPlan result = plan(QStringLiteral("duke3d.exe"), QStringLiteral("-map \"/a b/X.MAP\""), bin());
+    const TextPlan result = plan(QStringLiteral("duke3d.exe"), QStringLiteral("-map \"/a b/X.MAP\""), bin());
     EXPECT_EQ(result.message, QString());
     EXPECT_EQ(result.program, standIn);
     // Paths are left as they are for a Linux program.
@@ -453,8 +493,8 @@ TEST_F(LaunchPlans, ADosProgramStartsInDosBoxFromTheSearchPath)
 {
     game.write(QStringLiteral("build.com"), "\xc3");
     const QString dosBox = onPath(QStringLiteral("dosbox"));
-    const LaunchPlan result = plan(QStringLiteral("build"), QStringLiteral("MYMAP.MAP"),
-                                   QStringLiteral("/nonexistent:") + bin());
+    const TextPlan result =
+        plan(QStringLiteral("build"), QStringLiteral("MYMAP.MAP"), QStringLiteral("/nonexistent:") + bin());
     EXPECT_EQ(result.message, QString());
     EXPECT_EQ(result.program, dosBox);
     EXPECT_EQ(result.arguments.value(6), QStringLiteral("C:\\build.com MYMAP.MAP"));
@@ -468,7 +508,7 @@ TEST_F(LaunchPlans, WithoutDosBoxTheMessageNamesThePackage)
     onPath(QStringLiteral("wine"));  // Wine is no stand-in for DOSBox
     for (const QString& program : {QStringLiteral("build"), QStringLiteral("duke3d.exe"), QStringLiteral("run")}) {
         for (const QString& searchPath : {bin(), QString()}) {
-            const LaunchPlan result = plan(program, QString(), searchPath);
+            const TextPlan result = plan(program, QString(), searchPath);
             EXPECT_EQ(result.message, dosBoxMissingMessage(program)) << str(program);
             EXPECT_TRUE(result.program.isEmpty());
         }
@@ -481,7 +521,7 @@ TEST_F(LaunchPlans, AWindowsProgramStartsThroughWineWithPathsOnDriveZ)
     game.write(QStringLiteral("setup.exe"), mzFile(0x40, QByteArrayLiteral("PE\0\0")));
     const QString wine = onPath(QStringLiteral("wine"));
     const QString level = game.file(QStringLiteral("MYMAP.MAP"));
-    const LaunchPlan result = plan(QStringLiteral("setup.exe"), QStringLiteral("-map ") + level, bin());
+    const TextPlan result = plan(QStringLiteral("setup.exe"), QStringLiteral("-map ") + level, bin());
     EXPECT_EQ(result.message, QString());
     EXPECT_EQ(result.program, wine);
     EXPECT_EQ(result.arguments, (QStringList{game.file(QStringLiteral("setup.exe")), QStringLiteral("-map"),
@@ -500,7 +540,7 @@ TEST_F(LaunchPlans, AWindowsProgramIsNotStartedInADirectoryWineCannotUse)
         const QString dir = game.file(c.name);
         ASSERT_TRUE(QDir().mkpath(dir));
         writeFile(dir + QStringLiteral("/setup.exe"), mzFile(0x40, QByteArrayLiteral("PE\0\0")));
-        const LaunchPlan result = planLaunch(QStringLiteral("setup.exe"), QString(), dir, bin());
+        const TextPlan result = textPlan(QStringLiteral("setup.exe"), QString(), dir, bin());
         EXPECT_EQ(result.message, unusableWineDirectoryMessage(QStringLiteral("setup.exe"), dir, c.characters))
             << str(c.name);
         EXPECT_TRUE(result.program.isEmpty());
@@ -544,8 +584,8 @@ TEST_F(LaunchPlans, WhatReachesAWindowsProgramTodayStillDoes)
     writeFile(dir + QStringLiteral("/setup.exe"), mzFile(0x40, QByteArrayLiteral("PE\0\0")));
     writeFile(dir + QStringLiteral("/Mein Level & 100%.map"), "x");
     const QString level = dir + QStringLiteral("/Mein Level & 100%.map");
-    const LaunchPlan result =
-        planLaunch(QStringLiteral("setup.exe"), QStringLiteral("/q2 -map ") + quoteArgument(level), dir, bin());
+    const TextPlan result =
+        textPlan(QStringLiteral("setup.exe"), QStringLiteral("/q2 -map ") + quoteArgument(level), dir, bin());
     EXPECT_EQ(result.message, QString());
     EXPECT_EQ(result.program, wine);
     EXPECT_EQ(result.arguments, (QStringList{dir + QStringLiteral("/setup.exe"), QStringLiteral("/q2"),
@@ -557,7 +597,7 @@ TEST_F(LaunchPlans, WithoutWineTheMessageNamesThePackage)
 {
     game.write(QStringLiteral("setup.exe"), mzFile(0x40, QByteArrayLiteral("PE\0\0")));
     onPath(QStringLiteral("dosbox"));  // DOSBox does not run Windows programs
-    const LaunchPlan result = plan(QStringLiteral("setup.exe"), QString(), bin());
+    const TextPlan result = plan(QStringLiteral("setup.exe"), QString(), bin());
     EXPECT_EQ(result.message, wineMissingMessage(QStringLiteral("setup.exe")));
     EXPECT_TRUE(result.program.isEmpty());
     EXPECT_TRUE(result.message.contains(QStringLiteral("\"wine\"")));

@@ -25,6 +25,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 class Startup : public FormsFixture {
 protected:
     void prepareGameDir() override { game->write(QStringLiteral("MYMAP.MAP"), "x"); }
@@ -66,68 +69,94 @@ TEST_F(Startup, FirstActivationListsTheStartingDirectoryAndNothingIsCurrent)
 
 namespace {
 
-// Starts the probe program as a shell would: in `cwd`, through `command` (a path, or a bare
-// name looked up along `searchPath`), with `argv0` as its argument zero; returns what it prints.
-QString programDirStartedThrough(const QString& cwd, const QString& command, const QString& argv0,
-                                 const QString& searchPath = QString())
+// Starts the probe program as a shell would: in `cwd` (the file system's bytes), through
+// `command` (a path, or a bare name looked up along `searchPath`), with `argv0` as its
+// argument zero; returns what it prints.
+QByteArray programDirStartedThrough(const QByteArray& cwd, const QString& command, const QString& argv0,
+                                    const QString& searchPath = QString())
 {
     QProcess shell;
-    shell.setWorkingDirectory(cwd);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!searchPath.isEmpty()) environment.insert(QStringLiteral("PATH"), searchPath);
     shell.setProcessEnvironment(environment);
+    // The directory travels in hexadecimal: an argument is text, the directory need not be.
+    QString hex;
+    for (const char byte : cwd) hex += QStringLiteral("\\x%1").arg(uchar(byte), 2, 16, QLatin1Char('0'));
     shell.start(QStringLiteral("/bin/bash"),
-                {QStringLiteral("-c"), QStringLiteral("exec -a \"$0\" \"$1\""), argv0, command});
-    if (!shell.waitForFinished(10000) || shell.exitCode() != 0) return QStringLiteral("(failed)");
-    return QString::fromUtf8(shell.readAllStandardOutput());
+                {QStringLiteral("-c"), QStringLiteral("cd \"$(printf \"$2\")\" && exec -a \"$0\" \"$1\""), argv0,
+                 command, hex});
+    if (!shell.waitForFinished(10000) || shell.exitCode() != 0) return "(failed)";
+    return shell.readAllStandardOutput();
 }
 
 }  // namespace
 
-TEST(ProgramDirectory, IsTheDirectoryOfThePathStartedThroughWithLinksNotResolved)
+TEST(ProgramDirectory, IsTheStartDirectoryForABareNameElseTheDirectoryOfThePathStartedThrough)
 {
     QTemporaryDir root;
+    const QByteArray rootBytes = QFile::encodeName(root.path());
     const QString game = root.filePath(QStringLiteral("Duke 3D Spiele ä"));
     const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
-    ASSERT_TRUE(QDir().mkpath(game) && QDir().mkpath(elsewhere));
+    const QString bin = root.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(game) && QDir().mkpath(elsewhere) && QDir().mkpath(bin));
     const QString probe = QFileInfo(QStringLiteral(LEVRADO_PROGRAMDIR_PROBE)).absoluteFilePath();
-    ASSERT_TRUE(QFile::link(probe, game + QStringLiteral("/levrado")));
     const QString link = game + QStringLiteral("/levrado");
+    ASSERT_TRUE(QFile::link(probe, link));
+    ASSERT_TRUE(QFile::link(probe, bin + QStringLiteral("/levrado")));
+    // A game directory whose own name is Latin-1, with a link of its own.
+    const QByteArray latin1 = rootBytes + "/Spiele-\xe4";
+    ASSERT_EQ(::mkdir(latin1.constData(), 0755), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(probe).constData(), (latin1 + "/levrado").constData()), 0);
+    const QByteArray gameBytes = QFile::encodeName(game);
+    const QByteArray elsewhereBytes = QFile::encodeName(elsewhere);
 
     const struct {
         const char* how;
-        QString cwd;
+        QByteArray cwd;
         QString command;
         QString argv0;
         QString searchPath;
-        QString expected;
+        QByteArray expected;
     } cases[] = {
-        {"the link by its full path", elsewhere, link, QStringLiteral("levrado"), {}, game + u'/'},
+        {"the link by its full path", elsewhereBytes, link, link, {}, gameBytes + '/'},
         {"the link as ./levrado in the game directory",
-         game,
+         gameBytes,
          QStringLiteral("./levrado"),
          QStringLiteral("./levrado"),
          {},
-         game + u'/'},
+         gameBytes + '/'},
         {"the link by a path relative to the start directory",
-         root.path(),
+         rootBytes,
          QStringLiteral("Duke 3D Spiele ä/levrado"),
-         QStringLiteral("levrado"),
+         QStringLiteral("Duke 3D Spiele ä/levrado"),
          {},
-         game + u'/'},
-        {"the link found along PATH", elsewhere, QStringLiteral("levrado"), QStringLiteral("levrado"), game,
-         game + u'/'},
+         gameBytes + '/'},
         {"the link, with an argv[0] naming another place",
-         elsewhere,
+         elsewhereBytes,
          link,
          QStringLiteral("/usr/bin/levrado"),
          {},
-         game + u'/'},
-        {"the program itself", elsewhere, probe, probe, {}, QFileInfo(probe).path() + u'/'},
+         gameBytes + '/'},
+        {"the program itself", elsewhereBytes, probe, probe, {}, QFile::encodeName(QFileInfo(probe).path()) + '/'},
+        // Typed by its bare name, found along PATH: the directory the user stands in.
+        {"a bare name along PATH, standing elsewhere", elsewhereBytes, QStringLiteral("levrado"),
+         QStringLiteral("levrado"), bin, elsewhereBytes + '/'},
+        {"a bare name along PATH, standing in the game directory", gameBytes, QStringLiteral("levrado"),
+         QStringLiteral("levrado"), bin, gameBytes + '/'},
+        {"a bare name along PATH in a Latin-1 directory", latin1, QStringLiteral("levrado"), QStringLiteral("levrado"),
+         bin, latin1 + '/'},
+        {"./levrado in a Latin-1 directory",
+         latin1,
+         QStringLiteral("./levrado"),
+         QStringLiteral("./levrado"),
+         {},
+         latin1 + '/'},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(programDirStartedThrough(c.cwd, c.command, c.argv0, c.searchPath), c.expected) << c.how;
     }
+    ::unlink((latin1 + "/levrado").constData());
+    ::rmdir(latin1.constData());
 }
 
 TEST(Program, ReadsNoCommandLineNotEvenQtsOwnOptions)

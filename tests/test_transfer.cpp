@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir(elsewhere.path()).mkdir(QStringLiteral("floppy")));
-        setFloppyRootForTests(floppy());
+        setFloppyRootForTests(QFile::encodeName(floppy()));
         FormsFixture::SetUp();
         kop->installEventFilter(&strip);
     }
@@ -69,7 +69,7 @@ protected:
     {
         if (kop) kop->removeEventFilter(&strip);
         FormsFixture::TearDown();
-        setFloppyRootForTests(QString());
+        setFloppyRootForTests(QByteArray());
     }
 
     QString floppy() const { return elsewhere.filePath(QStringLiteral("floppy")); }
@@ -255,7 +255,7 @@ TEST_F(Transfer, F12CopiesTheLevelToTheFloppyAfterTheMessage)
 
 TEST_F(Transfer, F12WithTheFloppyNotReadyFailsAndHidesTheStrip)
 {
-    setFloppyRootForTests(outside(QStringLiteral("no-disk")));
+    setFloppyRootForTests(QFile::encodeName(outside(QStringLiteral("no-disk"))));
     selectLevel(QStringLiteral("MYMAP.MAP"));
 
     press(Qt::Key_F12);
@@ -513,7 +513,7 @@ TEST_F(Import, SecondShowingKeepsItsListUntilAnotherDirectoryWasChosen)
 
 TEST_F(Import, WithoutAFloppyTheWindowOpensOnTheLevelDirectory)
 {
-    setFloppyRootForTests(outside(QStringLiteral("no-disk")));
+    setFloppyRootForTests(QFile::encodeName(outside(QStringLiteral("no-disk"))));
 
     press(Qt::Key_F11);
 

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,14 +54,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir(elsewhere.path()).mkdir(QStringLiteral("floppy")));
-        setFloppyRootForTests(floppy());
+        setFloppyRootForTests(QFile::encodeName(floppy()));
         FormsFixture::SetUp();
     }
 
     void TearDown() override
     {
         FormsFixture::TearDown();
-        setFloppyRootForTests(QString());
+        setFloppyRootForTests(QByteArray());
     }
 
     QString floppy() const { return elsewhere.filePath(QStringLiteral("floppy")); }
@@ -223,7 +224,7 @@ TEST_F(WindowFocus, TheImportWindowsBoxesAndTheOpenDialogStandAboveIt)
 TEST_F(WindowFocus, TheShowHandlersBoxesBelongToTheWindowBeingShown)
 {
     // No disk, and no game settings for the multiplayer window to read.
-    setFloppyRootForTests(elsewhere.filePath(QStringLiteral("no-disk")));
+    setFloppyRootForTests(QFile::encodeName(elsewhere.filePath(QStringLiteral("no-disk"))));
 
     MOXELForm->mport->trigger();  // "Diskette in A: einlegen", then "E/A-Fehler 21."
     MOXELForm->Multi->click();    // the settings cannot be read
@@ -300,7 +301,7 @@ TEST_F(WindowFocus, AfterACopyTheFocusGoesToTheUppermostNormalWindow)
 
 TEST_F(WindowFocus, TheErrorBoxOfAFailedCopyBelongsToTheWindowThatStartedIt)
 {
-    setFloppyRootForTests(elsewhere.filePath(QStringLiteral("no-disk")));
+    setFloppyRootForTests(QFile::encodeName(elsewhere.filePath(QStringLiteral("no-disk"))));
     selectLevel(QStringLiteral("MYMAP.MAP"));
     open(MultiPlay);
     dialogs->errors.clear();  // no game settings to read here

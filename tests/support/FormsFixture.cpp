@@ -7,20 +7,19 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QListWidgetItem>
 #include <QTest>
 
 void FormsFixture::SetUp()
 {
-    game = std::make_unique<GameDir>();
+    game = std::make_unique<GameDir>(gameDirName());
     dialogs = std::make_unique<RecordingDialogs>();
     setLaunchReporter([this](const QString& message) { launchMessages.append(message); });
     LevelPath.clear();
     LevelName.clear();
     prepareGameDir();
     CreateForms();
-    ProgramDir = QFile::encodeName(game->path()) + '/';
+    ProgramDir = game->pathBytes() + '/';
     ASSERT_TRUE(QTest::qWaitForWindowActive(MOXELForm));
     processEvents();
 }

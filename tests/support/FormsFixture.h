@@ -15,6 +15,8 @@ protected:
     // Files to create before the windows are created (the level list is read on the
     // first activation, which SetUp waits for).
     virtual void prepareGameDir() {}
+    // The game directory's own name (the file system's bytes); empty for a plain temporary one.
+    virtual QByteArray gameDirName() const { return {}; }
 
     void SetUp() override;
     void TearDown() override;

@@ -7,21 +7,45 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
-GameDir::GameDir() : m_previousDir(QDir::currentPath())
+namespace {
+// Removes everything below `dir` and `dir` itself by bytes, links not followed.
+void removeTree(const QByteArray& dir)
 {
-    QDir::setCurrent(m_dir.path());
+    nftw(
+        dir.constData(),
+        [](const char* path, const struct stat*, int type, FTW*) {
+            chmod(path, type == FTW_DP ? 0755 : 0644);
+            return type == FTW_DP ? rmdir(path) : unlink(path);
+        },
+        16, FTW_DEPTH | FTW_PHYS);
+}
+}  // namespace
+
+GameDir::GameDir(const QByteArray& ownName)
+    : m_path(QFile::encodeName(m_dir.path())), m_previousDir(QDir::currentPath())
+{
+    if (!ownName.isEmpty()) {
+        m_path += '/' + ownName;
+        if (mkdir(m_path.constData(), 0755) != 0) qFatal("cannot create the game directory");
+    }
+    if (chdir(m_path.constData()) != 0) qFatal("cannot enter the game directory");
 }
 
 GameDir::~GameDir()
 {
     QDir::setCurrent(m_previousDir);
     // Names that are not UTF-8 cannot be removed through QDir: they go by their bytes.
-    const QByteArray top = QFile::encodeName(m_dir.path());
+    if (m_path != QFile::encodeName(m_dir.path())) {
+        removeTree(m_path);
+        return;
+    }
+    const QByteArray top = m_path;
     if (DIR* handle = opendir(top.constData())) {
         while (const dirent* entry = readdir(handle)) {
             if (!QByteArray(entry->d_name).isValidUtf8()) unlinkat(dirfd(handle), entry->d_name, 0);
@@ -35,9 +59,9 @@ GameDir::~GameDir()
     }
 }
 
-QString GameDir::file(const QString& name) const { return m_dir.filePath(name); }
+QString GameDir::file(const QString& name) const { return path() + u'/' + name; }
 
-QByteArray GameDir::fileBytes(const QByteArray& name) const { return QFile::encodeName(path()) + '/' + name; }
+QByteArray GameDir::fileBytes(const QByteArray& name) const { return m_path + '/' + name; }
 
 void GameDir::writeBytes(const QByteArray& name, const QByteArray& bytes) const
 {
@@ -118,15 +142,29 @@ QString GameDir::installStandIn(const QString& name, const QString& dir) const
     return target;
 }
 
-namespace {
-QList<Launch> parseLog(const QString& logPath)
+QByteArray GameDir::installStandInBytes(const QByteArray& name) const
 {
-    QFile f(logPath);
+    const QByteArray target = fileBytes(name);
+    unlink(target.constData());
+    unlink((target + ".log").constData());
+    const QByteArray program = readRawFile(QByteArrayLiteral(LEVRADO_RECORDER));
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
+    if (fd < 0 || ::write(fd, program.constData(), static_cast<size_t>(program.size())) != program.size()) {
+        qFatal("cannot install stand-in");
+    }
+    ::close(fd);
+    return target;
+}
+
+namespace {
+QList<Launch> parseLog(const QByteArray& logPath)
+{
     QList<Launch> result;
-    if (!f.open(QIODevice::ReadOnly)) return result;
+    const QByteArray log = readRawFile(logPath);
+    if (log == "<missing>") return result;
     Launch current;
     bool open = false;
-    for (const QByteArray& line : f.readAll().split('\n')) {
+    for (const QByteArray& line : log.split('\n')) {
         if (line.startsWith("cwd=")) {
             const QByteArray cwd = QByteArray::fromHex(line.mid(4));
             current = Launch{QString::fromUtf8(cwd), {}, cwd, {}};
@@ -146,12 +184,17 @@ QList<Launch> parseLog(const QString& logPath)
 
 QList<Launch> GameDir::launches(const QString& standInPath, int atLeast)
 {
+    return launchesAt(QFile::encodeName(standInPath), atLeast);
+}
+
+QList<Launch> GameDir::launchesAt(const QByteArray& standInPath, int atLeast)
+{
     QElapsedTimer timer;
     timer.start();
-    QList<Launch> result = parseLog(standInPath + QStringLiteral(".log"));
+    QList<Launch> result = parseLog(standInPath + ".log");
     while (result.size() < atLeast && timer.elapsed() < 10000) {
         QThread::msleep(20);
-        result = parseLog(standInPath + QStringLiteral(".log"));
+        result = parseLog(standInPath + ".log");
     }
     return result;
 }
@@ -159,5 +202,5 @@ QList<Launch> GameDir::launches(const QString& standInPath, int atLeast)
 bool GameDir::neverLaunched(const QString& standInPath)
 {
     QThread::msleep(300);
-    return parseLog(standInPath + QStringLiteral(".log")).isEmpty();
+    return parseLog(QFile::encodeName(standInPath) + ".log").isEmpty();
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -29,10 +30,15 @@ int inChild(const std::function<int()>& work);
 
 class GameDir {
 public:
-    GameDir();   // creates the directory and makes it the current directory
+    // Creates the directory and makes it the current directory. With `ownName`, the game
+    // directory is a directory of that name (the file system's bytes, not necessarily
+    // UTF-8) inside the temporary one.
+    explicit GameDir(const QByteArray& ownName = QByteArray());
     ~GameDir();  // restores the previous current directory
 
-    QString path() const { return m_dir.path(); }
+    // The directory as text; where its path is not UTF-8 only pathBytes() names it.
+    QString path() const { return QFile::decodeName(m_path); }
+    QByteArray pathBytes() const { return m_path; }
     QString file(const QString& name) const;  // full path of a name in the directory
 
     void write(const QString& name, const QByteArray& bytes = QByteArray()) const;
@@ -48,13 +54,17 @@ public:
 
     // Installs the recording stand-in under `name` (in `dir`, default: this directory).
     QString installStandIn(const QString& name, const QString& dir = QString()) const;
+    // The same into this directory by bytes; returns the stand-in's path.
+    QByteArray installStandInBytes(const QByteArray& name) const;
     // The launches recorded by the stand-in at `standInPath`, waiting until at least
     // `atLeast` have arrived (stand-ins run detached) or a few seconds have passed.
     static QList<Launch> launches(const QString& standInPath, int atLeast = 1);
+    static QList<Launch> launchesAt(const QByteArray& standInPath, int atLeast = 1);
     // Waits briefly and tells whether the stand-in was never started.
     static bool neverLaunched(const QString& standInPath);
 
 private:
     QTemporaryDir m_dir;
+    QByteArray m_path;
     QString m_previousDir;
 };
