@@ -233,7 +233,8 @@ DosBoxCall dosBoxCall(const QString& program, const QByteArray& programPath, Pro
     if (needsDriveD) programBytes = fileNameOf(programPath);
     const QString programInDos = argumentText(programBytes);
 
-    for (const QByteArray& dir : needsDriveD ? QList<QByteArray>{currentDir, programDir} : QList<QByteArray>{currentDir}) {
+    for (const QByteArray& dir :
+         needsDriveD ? QList<QByteArray>{currentDir, programDir} : QList<QByteArray>{currentDir}) {
         if (const QString problem = mountProblem(program, dir); !problem.isNull()) {
             call.problem = problem;
             return call;

@@ -118,8 +118,9 @@ QString unusableWineDirectoryMessage(const QString& program, const QString& dir,
 
 QString notUtf8ForWineMessage(const QString& program, const QString& path)
 {
-    return QStringLiteral("Wine kann \"%1\" nicht mit \"%2\" starten, weil dieser Name nicht UTF-8-kodiert ist "
-                          "(etwa Latin-1 von einer alten Diskette); Wine findet ihn unter seinem Windows-Namen nicht "
-                          "wieder. Bitte benennen Sie das Verzeichnis oder die Datei um.")
+    return QStringLiteral(
+               "Wine kann \"%1\" nicht mit \"%2\" starten, weil dieser Name nicht UTF-8-kodiert ist "
+               "(etwa Latin-1 von einer alten Diskette); Wine findet ihn unter seinem Windows-Namen nicht "
+               "wieder. Bitte benennen Sie das Verzeichnis oder die Datei um.")
         .arg(program, path);
 }

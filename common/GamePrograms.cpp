@@ -53,8 +53,8 @@ ProgramCall playShippedLevel(const QString& level, const QString& episode)
 
 ProgramCall extractShipped(const QString& fileNameOrPattern)
 {
-    return {QStringLiteral("kextract"), quoteArgument(existingName("duke3d.grp")) + u' ' +
-                                            quoteArgument(fileNameOrPattern)};
+    return {QStringLiteral("kextract"),
+            quoteArgument(existingName("duke3d.grp")) + u' ' + quoteArgument(fileNameOrPattern)};
 }
 
 ProgramCall networkMultiplayerTest(const QByteArray& levelName, const QByteArray& pickedPath)

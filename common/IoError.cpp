@@ -62,10 +62,7 @@ int ioCodeFromErrno(int err, const QByteArray& path)
     return ::stat(dir.constData(), &info) == 0 && S_ISDIR(info.st_mode) ? IoCode::FileNotFound : IoCode::PathNotFound;
 }
 
-void throwIoErrorAt(int err, const QByteArray& path)
-{
-    throw EInOutError(ioCodeFromErrno(err, path));
-}
+void throwIoErrorAt(int err, const QByteArray& path) { throw EInOutError(ioCodeFromErrno(err, path)); }
 
 void throwDirectoryError(int err, const QByteArray& dir)
 {

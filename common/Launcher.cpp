@@ -7,7 +7,6 @@
 #include "common/ProgramKind.h"
 #include "common/WineCommand.h"
 
-
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -66,7 +65,8 @@ QList<QByteArray> withCompletions(const QByteArray& program)
 QByteArray findInCurrentDir(const QByteArray& program, const QByteArray& dir)
 {
     for (const QByteArray& candidate : withCompletions(program)) {
-        const QByteArray path = joinPath(dir.isEmpty() ? QByteArrayLiteral(".") : dir, resolveNameIgnoringCase(dir, candidate));
+        const QByteArray path =
+            joinPath(dir.isEmpty() ? QByteArrayLiteral(".") : dir, resolveNameIgnoringCase(dir, candidate));
         if (isRegularFile(path)) return absolute(path);
     }
     return {};
@@ -97,7 +97,6 @@ std::optional<QProcessEnvironment>& launchEnvironment()
     static std::optional<QProcessEnvironment> instance;
     return instance;
 }
-
 
 }  // namespace
 
@@ -156,8 +155,7 @@ LaunchPlan planLaunch(const QString& program, const QString& parameters, const Q
     if (path.isEmpty()) return {{}, {}, programNotFoundMessage(program)};
     const ProgramKind kind = classifyProgram(path);
     switch (kind) {
-    case ProgramKind::Native:
-        return {path, argumentVector(parameters), {}};
+    case ProgramKind::Native: return {path, argumentVector(parameters), {}};
     case ProgramKind::DosCom:
     case ProgramKind::DosBatch:
     case ProgramKind::DosExe: {
