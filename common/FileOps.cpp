@@ -4,10 +4,14 @@
 #include "common/NameBytes.h"
 #include "common/PathBytes.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <QtEndian>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <signal.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -298,6 +302,21 @@ void flushDirectoryOf(const QByteArray& path)
 void renameInto(const QByteArray& from, const QByteArray& to)
 {
     if (::rename(from.constData(), to.constData()) != 0) throwIoErrorAt(errno, to);
+}
+
+QByteArray createPrivateDirectory()
+{
+    QByteArray pattern = joinPath(QFile::encodeName(QDir::tempPath()), "levrado-XXXXXX");
+    if (::mkdtemp(pattern.data()) == nullptr) return {};
+    return pattern;
+}
+
+void removeTree(const QByteArray& dir)
+{
+    const auto removeOne = [](const char* path, const struct stat*, int type, FTW*) {
+        return type == FTW_DP ? ::rmdir(path) : ::unlink(path);
+    };
+    (void)::nftw(dir.constData(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 // ---- WorkFile ----------------------------------------------------------------------------

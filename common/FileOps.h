@@ -161,6 +161,12 @@ inline constexpr char kWorkFilePrefix[] = ".~lv";
 // How old a leftover must be before it is removed.
 inline constexpr int kLeftoverAgeSeconds = 10 * 60;
 
+// A new directory only the running user may enter (mode 0700) in the system's directory for
+// temporary files (as Qt names it); empty when none can be made.
+QByteArray createPrivateDirectory();
+// Removes `dir` and everything below it, links not followed.
+void removeTree(const QByteArray& dir);
+
 // ---- Which file, and who may use it ------------------------------------------------------
 
 // Which file a name stood for: the same file keeps its identity under any name, and a file

@@ -1,6 +1,8 @@
 #pragma once
 // A level file as its preview needs it: which file it is and when it was last changed, and
 // its bytes, read without ever blocking on something that is not a regular file.
+#include "common/FileOps.h"
+
 #include <QByteArray>
 #include <QHashFunctions>
 #include <QString>
@@ -8,15 +10,8 @@
 #include <cstdint>
 #include <optional>
 
-// A file's identity (device and inode) and modification time: a file keeps its stamp
-// until it is written, however it is renamed or copied over.
-struct FileStamp {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::int64_t modifiedSeconds = 0;
-    std::int64_t modifiedNanoseconds = 0;
-    friend bool operator==(const FileStamp&, const FileStamp&) = default;
-};
+// A file keeps its stamp until it is written, however it is renamed or copied over.
+using FileStamp = FileOps::FileStamp;
 size_t qHash(const FileStamp& stamp, size_t seed = 0) noexcept;
 
 // The stamp of the file at `path` (links followed); none when it cannot be looked at.
