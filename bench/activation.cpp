@@ -1,7 +1,8 @@
-// Re-reading the level directory as the user sees it: the time from the main window's
-// activation (coming back from another of the program's windows) to the painted list,
-// on a real display. Usage: bench_activation DIR RUNS
-// Prints "<median wall ms> <median CPU ms> <entries listed>".
+// Re-reading the level directory as the user sees it, on a real display: the time from the
+// main window's activation (coming back from another of the program's windows) to the
+// painted list, and from F5 to the painted list. Usage: bench_activation DIR RUNS
+// Prints "<activation: median wall ms> <median CPU ms> <F5: median wall ms> <median CPU ms>
+// <entries listed>".
 #include "platform/FileListBox.h"
 #include "units/Forms.h"
 #include "units/MOXEL2u.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QAction>
 #include <QEvent>
 
 #include <time.h>
@@ -39,12 +41,17 @@ public:
     double wallMs = 0;
     double cpuMs = 0;
 
+    void start()
+    {
+        wall.start();
+        cpuStart = cpuMilliseconds();
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (armed && watched == MOXELForm && event->type() == QEvent::WindowActivate) {
-            wall.start();
-            cpuStart = cpuMilliseconds();
+            start();
         } else if (armed && wall.isValid() && watched == MOXELForm->FileListBox1->viewport() &&
                    event->type() == QEvent::Paint) {
             // Measured after the paint itself has run.
@@ -101,6 +108,22 @@ int main(int argc, char** argv)
         cpu.push_back(cpuMilliseconds() - watcher.cpuStart);
         Info->hide();
     }
-    std::printf("%.2f %.2f %d\n", median(wall), median(cpu), MOXELForm->FileListBox1->count());
+    // F5 in the main window while it is active: its menu entry's action, which the key triggers.
+    std::vector<double> f5Wall;
+    std::vector<double> f5Cpu;
+    if (!waitFor([] { return MOXELForm->isActiveWindow(); })) return 6;
+    for (int run = 0; run < runs; ++run) {
+        QApplication::processEvents();
+        watcher.painted = false;
+        watcher.wall.invalidate();
+        watcher.armed = true;
+        watcher.start();
+        MOXELForm->Aktualisieren1->trigger();
+        if (!waitFor([&] { return watcher.painted; })) return 7;
+        f5Wall.push_back(double(watcher.wall.nsecsElapsed()) / 1e6);
+        f5Cpu.push_back(cpuMilliseconds() - watcher.cpuStart);
+    }
+    std::printf("%.2f %.2f %.2f %.2f %d\n", median(wall), median(cpu), median(f5Wall), median(f5Cpu),
+                MOXELForm->FileListBox1->count());
     return 0;
 }

@@ -9,8 +9,70 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 namespace {
+
+bool isAscii(const char* name)
+{
+    for (const char* c = name; *c; ++c) {
+        if (static_cast<unsigned char>(*c) >= 0x80) return false;
+    }
+    return true;
+}
+
+unsigned char lowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
+
+// A mask such as "*.map": a star and a tail without wildcards, matched without regard to
+// case by comparing the tail; any other mask goes to fnmatch.
+class Mask {
+public:
+    explicit Mask(const QByteArray& mask) : m_mask(mask)
+    {
+        const QByteArray tail = mask.mid(1);
+        m_isTail = mask.startsWith('*') && isAscii(tail.constData()) && !tail.contains('*') && !tail.contains('?') &&
+                   !tail.contains('[') && !tail.contains('\\');
+        if (m_isTail) m_tail = tail.toLower();
+    }
+
+    bool matches(const char* name, std::size_t length) const
+    {
+        if (!m_isTail) return fnmatch(m_mask.constData(), name, FNM_CASEFOLD) == 0;
+        const auto tailLength = static_cast<std::size_t>(m_tail.size());
+        if (length < tailLength) return false;
+        const char* end = name + length - tailLength;
+        for (std::size_t i = 0; i < tailLength; ++i) {
+            if (lowerAscii(static_cast<unsigned char>(end[i])) != static_cast<unsigned char>(m_tail[i])) return false;
+        }
+        return true;
+    }
+
+private:
+    QByteArray m_mask;
+    QByteArray m_tail;
+    bool m_isTail = false;
+};
+
+struct Entry {
+    ListedName name;
+    bool ascii = false;
+};
+
+// Alphabetical without regard to case, as QString's comparison folds letters; plain ASCII
+// names (nearly all) are compared on their bytes, which gives the same order faster.
+int compareIgnoringCase(const Entry& a, const Entry& b)
+{
+    if (!a.ascii || !b.ascii) return a.name.shown.compare(b.name.shown, Qt::CaseInsensitive);
+    const auto* x = reinterpret_cast<const unsigned char*>(a.name.bytes.constData());
+    const auto* y = reinterpret_cast<const unsigned char*>(b.name.bytes.constData());
+    for (;; ++x, ++y) {
+        const unsigned char cx = lowerAscii(*x);
+        const unsigned char cy = lowerAscii(*y);
+        if (cx != cy) return cx < cy ? -1 : 1;
+        if (cx == 0) return 0;
+    }
+}
 
 // The visible entries of type `type` in `dir` that match `mask`, sorted alphabetically
 // without regard to case; names that only differ in case keep a fixed order.
@@ -18,20 +80,27 @@ QList<ListedName> listVisibleEntries(const QByteArray& dir, const QByteArray& ma
 {
     FileOps::DirectoryReader entries(dir);
     if (!entries.isOpen()) throwDirectoryError(errno, dir);
-    QList<ListedName> names;
+    const Mask matcher(mask);
+    std::vector<Entry> found;
     while (const dirent* entry = entries.next()) {
         if (entry->d_name[0] == '.') continue;  // hidden entries
-        if (fnmatch(mask.constData(), entry->d_name, FNM_CASEFOLD) != 0) continue;
+        const std::size_t length = std::strlen(entry->d_name);
+        if (!matcher.matches(entry->d_name, length)) continue;
         if (!entries.holds(entry, type)) continue;
-        QByteArray bytes(entry->d_name);
-        QString shown = shownName(bytes);
-        names.append({std::move(bytes), std::move(shown)});
+        Entry listed;
+        listed.ascii = isAscii(entry->d_name);
+        listed.name.bytes = QByteArray(entry->d_name, static_cast<qsizetype>(length));
+        listed.name.shown = listed.ascii ? QString::fromLatin1(listed.name.bytes) : shownName(listed.name.bytes);
+        found.push_back(std::move(listed));
     }
-    std::sort(names.begin(), names.end(), [](const ListedName& a, const ListedName& b) {
-        const int order = a.shown.compare(b.shown, Qt::CaseInsensitive);
+    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
+        const int order = compareIgnoringCase(a, b);
         if (order != 0) return order < 0;
-        return a.shown != b.shown ? a.shown < b.shown : a.bytes < b.bytes;
+        return a.name.shown != b.name.shown ? a.name.shown < b.name.shown : a.name.bytes < b.name.bytes;
     });
+    QList<ListedName> names;
+    names.reserve(static_cast<qsizetype>(found.size()));
+    for (Entry& entry : found) names.append(std::move(entry.name));
     return names;
 }
 

@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 QStringList entries(const TFileListBox* list)
@@ -46,6 +49,26 @@ TEST(LevelListing, ShowsPlainVisibleMatchingFilesSortedWithoutRegardToCase)
     }
     EXPECT_EQ(shown, (QStringList{QStringLiteral("A.MAP"), QStringLiteral("b.map"), QStringLiteral("c.Map"),
                                   QStringLiteral("link.map")}));
+}
+
+TEST(LevelListing, PlainAndForeignNamesTogetherFollowOneOrderWithoutRegardToCase)
+{
+    QTemporaryDir dir;
+    const QByteArray base = QFile::encodeName(dir.path()) + '/';
+    const QList<QByteArray> names = {"b.map", "A.MAP", "_x.map", "\xc3\x84rger.map", "a.map", "Zz.map", "[1].map",
+                                     "caf\xe9.map", "\xc3\xa4rger.MAP", "~end.map", "B.map", "0.MaP"};
+    for (const QByteArray& name : names) {
+        const int fd = ::open((base + name).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    const QList<ListedName> listed = listMatchingNames(base, QStringLiteral("*.map"));
+    ASSERT_EQ(listed.size(), names.size());
+    for (qsizetype i = 0; i + 1 < listed.size(); ++i) {
+        EXPECT_LE(listed[i].shown.compare(listed[i + 1].shown, Qt::CaseInsensitive), 0)
+            << listed[i].shown.toStdString() << " before " << listed[i + 1].shown.toStdString();
+    }
+    for (const QByteArray& name : names) ::unlink((base + name).constData());
 }
 
 TEST(LevelListing, MissingDirectoryRaisesTheStandardError)
