@@ -3,7 +3,8 @@
 # start-up time to the painted main window and peak memory against a bare Qt window, and
 # re-reading a level directory of 10,000 files against `find | sort -f`; and, on a real
 # display (Xvfb with openbox), the time from the main window's activation to its painted
-# list for 50,000 files against `find | LC_ALL=C sort -f`; and the level preview's figures
+# list for 50,000 files against `find | LC_ALL=C sort -f`, and from F5 to the painted list
+# against the same; and the level preview's figures
 # (bench/map_preview.cpp), each beside its own yardstick.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -54,7 +55,7 @@ else
   DISPLAY="$display" openbox >/dev/null 2>&1 & wm=$!
   sleep 1
 fi
-read -r act_ms act_cpu act_listed < <(DISPLAY="$display" QT_QPA_PLATFORM=xcb "$build/bench/bench_activation" "$big" $runs)
+read -r act_ms act_cpu f5_ms f5_cpu act_listed < <(DISPLAY="$display" QT_QPA_PLATFORM=xcb "$build/bench/bench_activation" "$big" $runs)
 [ -n "$wm" ] && kill "$wm" "$xvfb"
 read -r findbig_ms findbig_cpu < <(for _ in $(seq $runs); do
   s=$(date +%s%N)
@@ -70,4 +71,6 @@ printf '%-44s %12s %12s %8s\n' "peak memory at that point, KiB" "$lev_kib" "$bar
 printf '%-44s %12s %12s %8s\n' "re-read 10,000 files ($listed listed), ms" "$reread_ms" "$find_ms" "$(echo "scale=2; $reread_ms / $find_ms" | bc)"
 printf '%-44s %12s %12s %8s\n' "activation to painted list, 50,000 files ($act_listed listed), wall ms" "$act_ms" "$findbig_ms" "$(echo "scale=2; $act_ms / $findbig_ms" | bc)"
 printf '%-44s %12s %12s %8s\n' "the same, CPU ms" "$act_cpu" "$findbig_cpu" "$(echo "scale=2; $act_cpu / $findbig_cpu" | bc)"
+printf '%-44s %12s %12s %8s\n' "F5 to painted list, 50,000 files, wall ms" "$f5_ms" "$findbig_ms" "$(echo "scale=2; $f5_ms / $findbig_ms" | bc)"
+printf '%-44s %12s %12s %8s\n' "the same, CPU ms" "$f5_cpu" "$findbig_cpu" "$(echo "scale=2; $f5_cpu / $findbig_cpu" | bc)"
 "$build/bench/bench_map_preview"

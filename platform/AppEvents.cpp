@@ -1,6 +1,6 @@
 #include "platform/AppEvents.h"
 
-#include "platform/Form.h"
+#include "platform/WindowOrder.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -22,29 +22,13 @@ void AppEvents::forgetActivations()
 {
     m_previous = {};
     m_current = {};
-    m_recency.clear();
+    forgetWindowOrder();
 }
 
 bool AppEvents::activatedFromAnotherProgramWindow(const QWidget* window) const
 {
     if (!m_previous.happened) return true;
     return m_previous.programWindow && m_previous.window != window;
-}
-
-QList<QWidget*> AppEvents::programWindowsByRecency() const
-{
-    QList<QWidget*> windows;
-    for (const QPointer<QWidget>& window : m_recency) {
-        if (window) windows.append(window);
-    }
-    return windows;
-}
-
-void AppEvents::noteInFront(QWidget* window)
-{
-    m_recency.removeAll(window);
-    m_recency.removeAll(nullptr);
-    m_recency.prepend(window);
 }
 
 bool AppEvents::isMenuShortcut(const QKeySequence& key) const
@@ -62,7 +46,7 @@ bool AppEvents::eventFilter(QObject* watched, QEvent* event)
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->isWindow()) {
             m_previous = m_current;
-            m_current = Activation{true, TForm::isProgramWindow(widget), widget};
+            m_current = Activation{true, isProgramWindow(widget), widget};
             if (m_current.programWindow) noteInFront(widget);
         }
         break;

@@ -1,7 +1,7 @@
 #pragma once
 // Application-wide event rules the original toolkit had built in:
-// - which of the program's windows was active before the one being activated now, and in
-//   which order the program's windows were last active (the uppermost first);
+// - which of the program's windows was active before the one being activated now (each
+//   activation of one also puts it in front in the windows' order, see WindowOrder);
 // - the main menu's shortcuts win over editing controls that would claim the same keys,
 //   wherever the focus is, as long as no modal box or dialog is open.
 #include <QKeySequence>
@@ -23,11 +23,6 @@ public:
     // dialog, and after a switch from another program (nothing of ours came in between).
     bool activatedFromAnotherProgramWindow(const QWidget* window) const;
 
-    // The program's windows, the most recently active (or brought to the front) first.
-    QList<QWidget*> programWindowsByRecency() const;
-    // Notes that `window` was just brought in front of the others.
-    void noteInFront(QWidget* window);
-
     void forgetActivations();
 
     void setMenuShortcuts(const QList<QKeySequence>& shortcuts) { m_shortcuts = shortcuts; }
@@ -48,7 +43,6 @@ private:
 
     Activation m_previous;
     Activation m_current;
-    QList<QPointer<QWidget>> m_recency;
     QList<QKeySequence> m_shortcuts;
     bool m_installed = false;
 };

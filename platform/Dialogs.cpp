@@ -1,6 +1,6 @@
 #include "platform/Dialogs.h"
 
-#include "platform/FormRoles.h"
+#include "platform/WindowOrder.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -32,7 +32,7 @@ int execForOwner(QDialog& dialog)
     QPointer<QWidget> owner = dialog.parentWidget();
     if (boxStaysOnTop(owner)) dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     const int result = dialog.exec();
-    if (owner && owner->isVisible() && !owner->isMinimized()) owner->activateWindow();
+    handFocusBack(owner);
     return result;
 }
 

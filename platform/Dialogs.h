@@ -41,7 +41,7 @@ DialogBackend& dialogs();
 DialogBackend* setDialogBackend(DialogBackend* backend);
 
 // Every box and dialog belongs to the window that is active when it opens (boxOwner(),
-// FormRoles.h): it is shown above that window and gives it the focus back.
+// WindowOrder.h): it is shown above that window and gives it the focus back.
 
 // Short forms used by the windows.
 inline void ShowMessage(const QString& text) { dialogs().showMessage(text); }

@@ -10,9 +10,6 @@ class TForm : public QWidget {
 public:
     TForm(const QString& caption, QSize clientSize, Qt::WindowFlags flags);
 
-    // Whether `window` is one of the program's own (non-modal) windows.
-    static bool isProgramWindow(const QWidget* window);
-
 protected:
     void showEvent(QShowEvent* event) override;
     // Runs each time the hidden window is shown (not when it is shown already, nor when
@@ -27,9 +24,3 @@ Qt::WindowFlags dialogWithClose();
 // Dialog border whose title bar shows no buttons.
 Qt::WindowFlags dialogWithoutButtons();
 }  // namespace FormBorder
-
-// Centres a window on the screen it is on.
-void centreOnScreen(QWidget* window);
-
-// Marks a top-level window as one of the program's own windows.
-void markProgramWindow(QWidget* window);

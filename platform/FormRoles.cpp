@@ -1,17 +1,10 @@
 #include "platform/FormRoles.h"
 
-#include "platform/AppEvents.h"
-#include "platform/Form.h"
-
 #include <QAbstractButton>
-#include <QApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
-
-#include <vector>
+#include <QWidget>
 
 namespace {
 
@@ -32,16 +25,11 @@ public:
 
     QPointer<QAbstractButton> defaultButton;
     QPointer<QAbstractButton> cancelButton;
-    bool centreOnFirstShowing = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched != m_window) return false;
-        if (event->type() == QEvent::Show && !event->spontaneous() && centreOnFirstShowing && !m_centred) {
-            m_centred = true;
-            centreOnScreen(m_window);
-        }
         // Key presses arrive here when the control that had the focus left them unhandled.
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
@@ -66,18 +54,7 @@ private:
     }
 
     QWidget* m_window;
-    bool m_centred = false;
 };
-
-std::vector<QPointer<QWidget>>& ownerScopes()
-{
-    static std::vector<QPointer<QWidget>> scopes;
-    return scopes;
-}
-
-bool staysOnTop(const QWidget* window) { return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
-
-bool isShown(const QWidget* window) { return window->isVisible() && !window->isMinimized(); }
 
 }  // namespace
 
@@ -89,55 +66,3 @@ void setDefaultButton(QWidget* window, QAbstractButton* button)
 }
 
 void setCancelButton(QWidget* window, QAbstractButton* button) { WindowRoles::of(window)->cancelButton = button; }
-
-void centreOnFirstShowing(QWidget* window) { WindowRoles::of(window)->centreOnFirstShowing = true; }
-
-void bringToFront(QWidget* window)
-{
-    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    AppEvents::instance().noteInFront(window);
-}
-
-QWidget* uppermostWindow()
-{
-    QList<QWidget*> windows = AppEvents::instance().programWindowsByRecency();
-    // Windows shown but never active yet lie below those that were.
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (TForm::isProgramWindow(window) && !windows.contains(window)) windows.append(window);
-    }
-    QWidget* uppermostOnTop = nullptr;
-    for (QWidget* window : windows) {
-        if (!isShown(window) || !window->isEnabled()) continue;
-        if (!staysOnTop(window)) return window;
-        if (!uppermostOnTop) uppermostOnTop = window;
-    }
-    return uppermostOnTop;
-}
-
-QWidget* boxOwner()
-{
-    // A box opened over a box belongs to that one, or it would lie beneath it.
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    for (auto scope = ownerScopes().rbegin(); scope != ownerScopes().rend(); ++scope) {
-        if (*scope && (*scope)->isVisible()) return *scope;
-    }
-    QWidget* active = QApplication::activeWindow();
-    if (active && TForm::isProgramWindow(active)) return active;
-    return uppermostWindow();
-}
-
-bool boxStaysOnTop(const QWidget* owner)
-{
-    if (owner && staysOnTop(owner->window())) return true;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (TForm::isProgramWindow(window) && staysOnTop(window) && isShown(window)) return true;
-    }
-    return false;
-}
-
-BoxOwnerScope::BoxOwnerScope(QWidget* owner) { ownerScopes().emplace_back(owner); }
-
-BoxOwnerScope::~BoxOwnerScope() { ownerScopes().pop_back(); }

@@ -2,7 +2,7 @@
 
 #include "common/IoError.h"
 #include "platform/Dialogs.h"
-#include "platform/FormRoles.h"
+#include "platform/WindowOrder.h"
 
 #include <exception>
 

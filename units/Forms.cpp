@@ -2,9 +2,9 @@
 
 #include "platform/AppEvents.h"
 #include "platform/Dialogs.h"
-#include "platform/FormRoles.h"
 #include "platform/PrivateQtSettings.h"
 #include "platform/ProgramIcon.h"
+#include "platform/WindowOrder.h"
 #include "units/MOXEL2u.h"
 #include "units/froma_u.h"
 #include "units/help_u.h"
@@ -41,8 +41,7 @@ void CreateForms()
     MOXELForm = new TMOXELForm;
     MOXELForm->adjustSize();
     centreOnFirstShowing(MOXELForm);
-    MOXELForm->show();
-    MOXELForm->activateWindow();
+    bringToFront(MOXELForm);
     // Let the main window appear before the other windows are built.
     QApplication::processEvents();
     MultiPlay = new TMultiPlay;

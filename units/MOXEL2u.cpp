@@ -14,6 +14,7 @@
 #include "platform/HandlerGuard.h"
 #include "platform/Look.h"
 #include "platform/MapPreviewTip.h"
+#include "platform/WindowOrder.h"
 #include "units/froma_u.h"
 #include "units/help_u.h"
 #include "units/info_u.h"

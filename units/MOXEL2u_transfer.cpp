@@ -7,7 +7,7 @@
 #include "common/NameBytes.h"
 #include "common/PathBytes.h"
 #include "platform/Dialogs.h"
-#include "platform/FormRoles.h"
+#include "platform/WindowOrder.h"
 #include "units/froma_u.h"
 #include "units/kop_u.h"
 

@@ -1,8 +1,8 @@
 #include "units/kop_u.h"
 
 #include "platform/Dialogs.h"
-#include "platform/FormRoles.h"
 #include "platform/Look.h"
+#include "platform/WindowOrder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,9 +25,7 @@ Tkop::Tkop() : TForm(QStringLiteral("Kopieren ..."), QSize(632, 2), Qt::Window |
 void Tkop::showStatus(const QString& statusText)
 {
     setWindowTitle(statusText);
-    show();
-    raise();
-    activateWindow();
+    bringToFront(this);
     // The copy blocks the event loop: let the strip appear and be drawn first. Input waits
     // until the copy is over.
     QElapsedTimer waited;
@@ -46,10 +44,7 @@ void Tkop::hideStatus()
     hide();
     // The focus goes to the uppermost of the program's windows that is not always on top:
     // usually the main window, which then re-reads its list.
-    if (QWidget* next = uppermostWindow()) {
-        next->raise();
-        next->activateWindow();
-    }
+    if (QWidget* next = uppermostWindow()) bringToFront(next);
 }
 
 CopyReport Tkop::report()

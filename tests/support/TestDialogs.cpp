@@ -1,6 +1,6 @@
 #include "TestDialogs.h"
 
-#include "platform/FormRoles.h"
+#include "platform/WindowOrder.h"
 
 RecordingDialogs::RecordingDialogs() : m_previous(setDialogBackend(this)) {}
 
