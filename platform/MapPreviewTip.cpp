@@ -2,7 +2,7 @@
 
 #include "common/LevelFiles.h"
 #include "platform/FileListBox.h"
-#include "platform/MapPicture.h"
+#include "common/MapPreviewText.h"
 
 #include <QCache>
 #include <QFile>
