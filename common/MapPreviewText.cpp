@@ -45,9 +45,9 @@ QString mapPreviewTip(const MapFileBytes& file)
     const MapTipLines lines = mapTipLines(level);
     QString content = embeddedPicture(mapPicturePng(level)) + line(lines.facts);
     if (!lines.portReasons.isEmpty()) {
-        const char* warning = "color:#b00000; font-weight:bold";
-        content += line(portOnlyHeading(), warning);
-        for (const QString& reason : lines.portReasons) content += line(reason, warning);
+        // The reasons indented under their heading, so that a wrapped one is told from the next.
+        content += line(portOnlyHeading(), "color:#b00000; font-weight:bold");
+        for (const QString& reason : lines.portReasons) content += line(reason, "color:#b00000; margin-left:10px");
     }
     if (!lines.faults.isEmpty()) content += line(lines.faults, "color:#805000");
     return column(content);
