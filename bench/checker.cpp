@@ -30,7 +30,8 @@ double medianMilliseconds(const QString& program, const QStringList& args)
         QElapsedTimer timer;
         timer.start();
         process.start(program, args);
-        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
+            process.exitCode() != 0) {
             std::fprintf(stderr, "%s failed\n", qPrintable(program));
             std::exit(1);
         }
@@ -68,7 +69,9 @@ int main()
     const double table = medianMilliseconds(checker, {QStringLiteral("--tsv"), levels});
     const double withPictures =
         medianMilliseconds(checker, {QStringLiteral("--tsv"), QStringLiteral("--bild"), pictures, levels});
-    row(qPrintable(QStringLiteral("checker --tsv, %1 levels of %2 KB vs cat, ms").arg(kLevels).arg(level.bytes().size() / 1024)),
+    row(qPrintable(QStringLiteral("checker --tsv, %1 levels of %2 KB vs cat, ms")
+                       .arg(kLevels)
+                       .arg(level.bytes().size() / 1024)),
         table, cat);
     row("  with --bild, per level vs 5 ms", withPictures / kLevels, 5.0);
     return 0;

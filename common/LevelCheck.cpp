@@ -26,7 +26,8 @@ QList<QByteArray> filesOfPath(const QByteArray& path)
     struct stat info {};
     if (::stat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) return {path};
     QList<QByteArray> files;
-    for (const ListedName& name : listMatchingNames(path, QStringLiteral("*.map"))) files.append(joinPath(path, name.bytes));
+    for (const ListedName& name : listMatchingNames(path, QStringLiteral("*.map")))
+        files.append(joinPath(path, name.bytes));
     return files;
 }
 
@@ -65,15 +66,18 @@ QByteArray escapedForReport(QByteArrayView text)
     return escaped;
 }
 
-QByteArray tableHeader() { return QByteArrayLiteral("datei\tart\tversion\tsektoren\twaende\tsprites\tmaengel\ttext\n"); }
+QByteArray tableHeader()
+{
+    return QByteArrayLiteral("datei\tart\tversion\tsektoren\twaende\tsprites\tmaengel\ttext\n");
+}
 
 QByteArray tableRow(const CheckedFile& file)
 {
     QByteArray row = escapedForReport(file.path) + '\t' + kindOf(file) + '\t';
     if (const auto& level = file.level) {
         row += QByteArray::number(level->version) + '\t' + QByteArray::number(level->sectorCount) + '\t' +
-               QByteArray::number(qsizetype(level->walls.size())) + '\t' + QByteArray::number(level->spriteCount) + '\t' +
-               QByteArray::number(level->faultCount) + '\t';
+               QByteArray::number(qsizetype(level->walls.size())) + '\t' + QByteArray::number(level->spriteCount) +
+               '\t' + QByteArray::number(level->faultCount) + '\t';
     } else {
         row += "\t\t\t\t\t";
     }

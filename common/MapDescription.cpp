@@ -69,6 +69,9 @@ QString mapFaultLine(const MapLevel& level)
     return QStringLiteral("%1: %2. Das Spiel lädt die Karte trotzdem.").arg(count, level.firstFault);
 }
 
-MapTipLines mapTipLines(const MapLevel& level) { return MapTipLines{mapFactsLine(level), portOnlyReasons(level), mapFaultLine(level)}; }
+MapTipLines mapTipLines(const MapLevel& level)
+{
+    return MapTipLines{mapFactsLine(level), portOnlyReasons(level), mapFaultLine(level)};
+}
 
 QString notAMapHeading() { return QStringLiteral("Keine lesbare Karte"); }

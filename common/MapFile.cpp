@@ -6,10 +6,10 @@
 
 #include <QFile>
 
-#include <algorithm>
-#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -46,7 +46,8 @@ MapFileBytes readMapFileBytes(const QByteArray& path)
     // regular one, without ever waiting (a FIFO put in its place meanwhile is refused).
     struct stat info {};
     if (::stat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        return failed(S_ISDIR(info.st_mode) ? QStringLiteral("ein Verzeichnis") : QStringLiteral("keine gewöhnliche Datei"));
+        return failed(S_ISDIR(info.st_mode) ? QStringLiteral("ein Verzeichnis")
+                                            : QStringLiteral("keine gewöhnliche Datei"));
     }
     try {
         const FileOps::Descriptor file = FileOps::openRegularForReading(path, info);

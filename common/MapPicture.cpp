@@ -21,7 +21,8 @@ void paintStart(QPainter& painter, const MapOutline& outline)
         const QPointF base = outline.start - along * kMarkLength;
         painter.setPen(Qt::NoPen);
         painter.setBrush(mapcolors::Start);
-        painter.drawPolygon(QPolygonF{outline.start, base + across * (kMarkLength / 2), base - across * (kMarkLength / 2)});
+        painter.drawPolygon(
+            QPolygonF{outline.start, base + across * (kMarkLength / 2), base - across * (kMarkLength / 2)});
         return;
     }
     painter.setPen(QPen(mapcolors::Start, 2));
@@ -55,6 +56,7 @@ QByteArray mapPicturePng(const MapLevel& level)
     // The picture has a handful of colours: as a palette image it is encoded several times
     // faster than as true colour, and smaller.
     QImageWriter writer(&buffer, "png");
-    writer.write(paintMapOutline(outlineOf(level)).convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither));
+    writer.write(paintMapOutline(outlineOf(level))
+                     .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither));
     return png;
 }

@@ -56,7 +56,10 @@ private:
     MapLevel& m_level;
 };
 
-QString wallFault(int wall, const char* what) { return QStringLiteral("Wand %1 %2").arg(wall).arg(QString::fromUtf8(what)); }
+QString wallFault(int wall, const char* what)
+{
+    return QStringLiteral("Wand %1 %2").arg(wall).arg(QString::fromUtf8(what));
+}
 
 // Which sector each wall belongs to (-1: none), from the sectors' ranges of walls; a range
 // that reaches past the last wall keeps the walls that exist, and a wall claimed twice stays
@@ -73,7 +76,8 @@ std::vector<int> assignWallsToSectors(const Section& sectors, int wallCount, Fau
             continue;
         }
         QString fault;
-        if (first < 0 || first > wallCount - count) fault = QStringLiteral("Sektor %1 verweist auf Wände, die es nicht gibt").arg(s);
+        if (first < 0 || first > wallCount - count)
+            fault = QStringLiteral("Sektor %1 verweist auf Wände, die es nicht gibt").arg(s);
         for (int w = std::max(first, 0); w < std::min(first + count, wallCount); ++w) {
             if (owner[std::size_t(w)] < 0) {
                 owner[std::size_t(w)] = s;
@@ -190,7 +194,8 @@ MapReading readMap(QByteArrayView bytes)
     if (bytes.size() < 4) return failure(QStringLiteral("Datei zu kurz"));
     const std::int32_t version = int32At(bytes.data());
     if (version >= 4 && version <= 6) {
-        return failure(QStringLiteral("Kartenversion %1 eines frühen Editors (das Spiel liest erst Version 7)").arg(version));
+        return failure(
+            QStringLiteral("Kartenversion %1 eines frühen Editors (das Spiel liest erst Version 7)").arg(version));
     }
     if (version < 7 || version > 9) return failure(QStringLiteral("unbekannte Kartenversion %1").arg(version));
     if (bytes.size() < kMapHeaderBytes) return failure(QStringLiteral("Datei endet im Kopf"));

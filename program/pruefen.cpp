@@ -11,10 +11,10 @@
 #include <QList>
 #include <QString>
 
-#include <cstdio>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(level.version >= 7 && level.version <= 9, "version");
     check(level.sectorCount <= 65535 && wallCount <= 65535 && level.spriteCount <= 65535, "counts");
     check(size >= size_t(kMapHeaderBytes + 6) + size_t(level.sectorCount) * kMapSectorBytes +
-                       size_t(wallCount) * kMapWallBytes + size_t(level.spriteCount) * kMapSpriteBytes,
+                      size_t(wallCount) * kMapWallBytes + size_t(level.spriteCount) * kMapSpriteBytes,
           "the records are all inside the file");
     check(level.startAngle >= 0 && level.startAngle < 2048, "start angle");
     for (int w = 0; w < wallCount; ++w) {

@@ -33,7 +33,8 @@ CheckerRun check(const QString& dir, const QStringList& args, bool asNobody = fa
     QString program = QStringLiteral(LEVRADO_PRUEFEN);
     if (asNobody) {
         command.prepend(program);
-        command = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")} +
+        command = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                              QStringLiteral("--clear-groups")} +
                   command;
         program = QStringLiteral("setpriv");
     }
@@ -54,7 +55,10 @@ void writeBytes(const QByteArray& path, const QByteArray& bytes)
     ::close(fd);
 }
 
-QStringList pngsIn(const QString& dir) { return QDir(dir).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name); }
+QStringList pngsIn(const QString& dir)
+{
+    return QDir(dir).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+}
 
 const QByteArray kHeader = "datei\tart\tversion\tsektoren\twaende\tsprites\tmaengel\ttext\n";
 
@@ -97,17 +101,20 @@ TEST_F(LevelCheck, TableOfAFolderInTheLevelListsOrderWithPictures)
     put("maps/sub.map/deep.map", TestMap::grid(1, 1));
     writeBytes(at("maps/fremd-\xe9.map"), QByteArray("\x06\0\0\0", 4));  // a name that is no UTF-8
 
-    const CheckerRun run = check(work.path(), {QStringLiteral("--tsv"), QStringLiteral("--bild"), QStringLiteral("pics"),
-                                         QStringLiteral("maps"), QStringLiteral("weg.map")});
+    const CheckerRun run =
+        check(work.path(), {QStringLiteral("--tsv"), QStringLiteral("--bild"), QStringLiteral("pics"),
+                            QStringLiteral("maps"), QStringLiteral("weg.map")});
     EXPECT_EQ(run.status, 1) << run.err.constData();
     EXPECT_EQ(run.err, QByteArray());
     const QByteArray expected =
         kHeader +
-        "maps/a.map\tport\t8\t2000\t8000\t0\t0\tKartenversion 8 (das Originalspiel liest nur Version 7); 2.000 Sektoren "
+        "maps/a.map\tport\t8\t2000\t8000\t0\t0\tKartenversion 8 (das Originalspiel liest nur Version 7); 2.000 "
+        "Sektoren "
         "(im Originalspiel höchstens 1.024)\n"
         "maps/B.MAP\toriginal\t7\t6\t24\t3\t0\t\n"
         "maps/back\\\\slash.map\toriginal\t7\t1\t4\t0\t0\t\n"
-        "maps/c.Map\toriginal\t7\t2\t8\t2\t2\t2 Mängel, zuerst: Wand 1 grenzt an eine Wand, die nicht im Sektor dahinter "
+        "maps/c.Map\toriginal\t7\t2\t8\t2\t2\t2 Mängel, zuerst: Wand 1 grenzt an eine Wand, die nicht im Sektor "
+        "dahinter "
         "liegt. Das Spiel lädt die Karte trotzdem.\n"
         "maps/fremd-\xe9.map\tkeine\t\t\t\t\t\tKartenversion 6 eines frühen Editors (das Spiel liest erst Version 7)\n"
         "maps/kaputt.map\tkeine\t\t\t\t\t\tDatei zu kurz für 16 Wände\n"
@@ -118,11 +125,12 @@ TEST_F(LevelCheck, TableOfAFolderInTheLevelListsOrderWithPictures)
 
     EXPECT_EQ(pngsIn(work.filePath(QStringLiteral("pics"))),
               (QStringList{QStringLiteral("B.png"), QStringLiteral("Tab\tName.png"), QStringLiteral("a.png"),
-                           QStringLiteral("back\\slash.png"), QStringLiteral("c.png"), QStringLiteral("new\nline.png")}));
+                           QStringLiteral("back\\slash.png"), QStringLiteral("c.png"),
+                           QStringLiteral("new\nline.png")}));
     const QImage picture(work.filePath(QStringLiteral("pics/c.png")));
     EXPECT_EQ(picture.size(), QSize(256, 256));
     EXPECT_EQ(picture.pixelColor(8, 128), QColor(0, 255, 0));  // the level's left wall fills the picture's width
-    ::unlink(at("maps/fremd-\xe9.map").constData());  // Qt's removal cannot name it
+    ::unlink(at("maps/fremd-\xe9.map").constData());           // Qt's removal cannot name it
 }
 
 TEST_F(LevelCheck, PlainLinesAsTheTipShowsThem)
@@ -131,18 +139,20 @@ TEST_F(LevelCheck, PlainLinesAsTheTipShowsThem)
     everything.startSector = 3000;
     put("all.map", everything);
     put("fine.map", TestMap::grid(1, 1).withSprites(1));
-    const CheckerRun run = check(work.path(), {QStringLiteral("all.map"), QStringLiteral("fine.map"), QStringLiteral("maps")});
+    const CheckerRun run =
+        check(work.path(), {QStringLiteral("all.map"), QStringLiteral("fine.map"), QStringLiteral("maps")});
     EXPECT_EQ(run.status, 0) << run.err.constData();
-    EXPECT_EQ(run.out, "all.map\n"
-                       "  Kartenversion 9, 2.112 Sektoren, 8.448 Wände, 5.000 Sprites\n"
-                       "  Läuft nur mit einem Port:\n"
-                       "    Kartenversion 9 (das Originalspiel liest nur Version 7)\n"
-                       "    2.112 Sektoren (im Originalspiel höchstens 1.024)\n"
-                       "    8.448 Wände (im Originalspiel höchstens 8.192)\n"
-                       "    5.000 Sprites (im Originalspiel höchstens 4.096)\n"
-                       "  1 Mangel: Den Startsektor 3000 gibt es nicht. Das Spiel lädt die Karte trotzdem.\n"
-                       "fine.map\n"
-                       "  Kartenversion 7, 1 Sektor, 4 Wände, 1 Sprite\n");  // the empty folder adds nothing
+    EXPECT_EQ(run.out,
+              "all.map\n"
+              "  Kartenversion 9, 2.112 Sektoren, 8.448 Wände, 5.000 Sprites\n"
+              "  Läuft nur mit einem Port:\n"
+              "    Kartenversion 9 (das Originalspiel liest nur Version 7)\n"
+              "    2.112 Sektoren (im Originalspiel höchstens 1.024)\n"
+              "    8.448 Wände (im Originalspiel höchstens 8.192)\n"
+              "    5.000 Sprites (im Originalspiel höchstens 4.096)\n"
+              "  1 Mangel: Den Startsektor 3000 gibt es nicht. Das Spiel lädt die Karte trotzdem.\n"
+              "fine.map\n"
+              "  Kartenversion 7, 1 Sektor, 4 Wände, 1 Sprite\n");  // the empty folder adds nothing
 
     writeBytes(at("leer.map"), QByteArray());
     const CheckerRun none = check(work.path(), {QStringLiteral("leer.map")});
@@ -160,12 +170,13 @@ TEST_F(LevelCheck, PictureNamesStayApart)
     put("plain", TestMap::grid(1, 2));  // a file given by name is checked whatever its name
     put("plain.map.bak", TestMap::grid(1, 2));
     const CheckerRun run = check(work.path(), {QStringLiteral("--bild=pics/"), QStringLiteral("x"), QStringLiteral("y"),
-                                         QStringLiteral("z/level.map"), QStringLiteral("level-2.map"), QStringLiteral("plain"),
-                                         QStringLiteral("plain.map.bak")});
+                                               QStringLiteral("z/level.map"), QStringLiteral("level-2.map"),
+                                               QStringLiteral("plain"), QStringLiteral("plain.map.bak")});
     EXPECT_EQ(run.status, 0) << run.err.constData();
     EXPECT_EQ(pngsIn(work.filePath(QStringLiteral("pics"))),
-              (QStringList{QStringLiteral("level-2-2.png"), QStringLiteral("level-2.png"), QStringLiteral("level-3.png"),
-                           QStringLiteral("level.png"), QStringLiteral("plain.map.bak.png"), QStringLiteral("plain.png")}));
+              (QStringList{QStringLiteral("level-2-2.png"), QStringLiteral("level-2.png"),
+                           QStringLiteral("level-3.png"), QStringLiteral("level.png"),
+                           QStringLiteral("plain.map.bak.png"), QStringLiteral("plain.png")}));
     // Each picture is its own level's: the widest level, 4 rooms by 1, went to level-2-2.png.
     const QImage wide(work.filePath(QStringLiteral("pics/level-2-2.png")));
     EXPECT_EQ(wide.pixelColor(128, 128 - 30), QColor(0, 255, 0));  // its top wall, at a quarter of its width
@@ -174,10 +185,11 @@ TEST_F(LevelCheck, PictureNamesStayApart)
 
     // A picture that cannot be written is said, and the run goes on.
     ASSERT_TRUE(QDir(work.path()).mkpath(QStringLiteral("pics2/level.png")));
-    const CheckerRun blocked = check(work.path(), {QStringLiteral("--bild"), QStringLiteral("pics2"), QStringLiteral("x"),
-                                             QStringLiteral("y")});
+    const CheckerRun blocked = check(work.path(), {QStringLiteral("--bild"), QStringLiteral("pics2"),
+                                                   QStringLiteral("x"), QStringLiteral("y")});
     EXPECT_EQ(blocked.status, 1);
-    EXPECT_TRUE(blocked.err.contains("Bild pics2/level.png nicht geschrieben: Dateizugriff verweigert")) << blocked.err.constData();
+    EXPECT_TRUE(blocked.err.contains("Bild pics2/level.png nicht geschrieben: Dateizugriff verweigert"))
+        << blocked.err.constData();
     EXPECT_EQ(pngsIn(work.filePath(QStringLiteral("pics2"))), QStringList{QStringLiteral("level-2.png")});
 }
 
@@ -193,7 +205,8 @@ TEST_F(LevelCheck, WrongCallsEndBeforeAnyFileIsRead)
         {{QStringLiteral("--tsv")}, "kein PFAD angegeben"},
         {{QStringLiteral("--gibts-nicht"), QStringLiteral("a.map")}, "unbekannte Option --gibts-nicht"},
         {{QStringLiteral("a.map"), QStringLiteral("--bild")}, "--bild braucht einen Ordner"},
-        {{QStringLiteral("--bild"), QStringLiteral("fehlt"), QStringLiteral("a.map")}, "Den Bildordner fehlt gibt es nicht"},
+        {{QStringLiteral("--bild"), QStringLiteral("fehlt"), QStringLiteral("a.map")},
+         "Den Bildordner fehlt gibt es nicht"},
         {{QStringLiteral("--bild"), QStringLiteral("datei"), QStringLiteral("a.map")}, "datei ist kein Ordner"},
     };
     for (const auto& c : cases) {
@@ -208,8 +221,9 @@ TEST_F(LevelCheck, WrongCallsEndBeforeAnyFileIsRead)
     EXPECT_EQ(check(work.path(), {QStringLiteral("--"), QStringLiteral("--tsv")}).out,
               "--tsv\n  Kartenversion 7, 1 Sektor, 4 Wände, 0 Sprites\n");
     ::chmod(QFile::encodeName(work.filePath(QStringLiteral("pics"))).constData(), 0555);
-    const CheckerRun locked = check(work.path(), {QStringLiteral("--bild"), QStringLiteral("pics"), QStringLiteral("a.map")},
-                             ::geteuid() == 0);
+    const CheckerRun locked =
+        check(work.path(), {QStringLiteral("--bild"), QStringLiteral("pics"), QStringLiteral("a.map")},
+              ::geteuid() == 0);
     EXPECT_EQ(locked.status, 2);
     EXPECT_TRUE(locked.err.startsWith("levrado-pruefen: In den Bildordner pics kann nicht geschrieben werden\n"))
         << locked.err.constData();
@@ -221,11 +235,13 @@ TEST_F(LevelCheck, AFileThatCannotBeOpenedIsALineOfItsOwn)
     put("maps/geheim.map", TestMap::grid(1, 1));
     ::chmod(at("maps/geheim.map").constData(), 0);
     put("maps/z.map", TestMap::grid(1, 1));
-    const CheckerRun run = check(work.path(), {QStringLiteral("--tsv"), QStringLiteral("maps"), QStringLiteral("nichtda/x.map")},
-                          ::geteuid() == 0);
+    const CheckerRun run =
+        check(work.path(), {QStringLiteral("--tsv"), QStringLiteral("maps"), QStringLiteral("nichtda/x.map")},
+              ::geteuid() == 0);
     EXPECT_EQ(run.status, 1) << run.err.constData();
-    EXPECT_EQ(run.out, kHeader + "maps/a.map\toriginal\t7\t1\t4\t0\t0\t\n"
-                                 "maps/geheim.map\tkeine\t\t\t\t\t\tDateizugriff verweigert\n"
-                                 "maps/z.map\toriginal\t7\t1\t4\t0\t0\t\n"
-                                 "nichtda/x.map\tkeine\t\t\t\t\t\tUngültiger Dateiname\n");
+    EXPECT_EQ(run.out, kHeader +
+                           "maps/a.map\toriginal\t7\t1\t4\t0\t0\t\n"
+                           "maps/geheim.map\tkeine\t\t\t\t\t\tDateizugriff verweigert\n"
+                           "maps/z.map\toriginal\t7\t1\t4\t0\t0\t\n"
+                           "nichtda/x.map\tkeine\t\t\t\t\t\tUngültiger Dateiname\n");
 }

@@ -114,8 +114,9 @@ TEST(MapPreviewText, PictureFactsAndWarningOrWhyItIsNoMap)
     faulty.walls[1].nextSector = 0;
     const QString withFaults = mapPreviewTip(fileOf(faulty.bytes()));
     EXPECT_EQ(embeddedImage(withFaults).size(), QSize(256, 256));
-    EXPECT_TRUE(withFaults.contains(QStringLiteral(
-        "1 Mangel: Wand 1 grenzt an eine Wand, die nicht im Sektor dahinter liegt. Das Spiel lädt die Karte trotzdem.")));
+    EXPECT_TRUE(
+        withFaults.contains(QStringLiteral("1 Mangel: Wand 1 grenzt an eine Wand, die nicht im Sektor dahinter liegt. "
+                                           "Das Spiel lädt die Karte trotzdem.")));
 
     const struct {
         MapFileBytes file;
@@ -303,7 +304,8 @@ TEST_F(PreviewTip, WarningAndNotAMapLines)
     } cases[] = {
         {"big.map", "2.000 Sektoren (im Originalspiel höchstens 1.024)", true},
         {"later.map", "Kartenversion 9 (das Originalspiel liest nur Version 7)", true},
-        {"faulty.map", "1 Mangel: Sprite 0 steht in einem Sektor, den es nicht gibt. Das Spiel lädt die Karte trotzdem.", true},
+        {"faulty.map",
+         "1 Mangel: Sprite 0 steht in einem Sektor, den es nicht gibt. Das Spiel lädt die Karte trotzdem.", true},
         {"broken.map", "Datei zu kurz für 16 Wände", false},
         {"notes.map", "unbekannte Kartenversion 1819042120", false},
     };

@@ -88,8 +88,9 @@ TEST(MapReader, OlderAndUnknownVersionsAreNamed)
                   QStringLiteral("unbekannte Kartenversion %1").arg(version));
     }
     for (int version : {4, 5, 6}) {
-        EXPECT_EQ(problemOf(TestMap::grid(1, 1).withVersion(version).bytes()),
-                  QStringLiteral("Kartenversion %1 eines frühen Editors (das Spiel liest erst Version 7)").arg(version));
+        EXPECT_EQ(
+            problemOf(TestMap::grid(1, 1).withVersion(version).bytes()),
+            QStringLiteral("Kartenversion %1 eines frühen Editors (das Spiel liest erst Version 7)").arg(version));
     }
     // A text file named *.map is no map either.
     EXPECT_EQ(problemOf("Hallo Welt\n"), QStringLiteral("unbekannte Kartenversion 1819042120"));
@@ -148,8 +149,8 @@ TEST(MapReader, FaultsOfRealLevelsAreCountedNotRefused)
     } cases[] = {
         {"none", good.bytes(), 0, ""},
         // Walls behind.
-        {"wall behind in another sector than the sector behind", edited([](TestMap& m) { m.walls[1].nextSector = 2; }), 1,
-         "Wand 1 grenzt an eine Wand, die nicht im Sektor dahinter liegt"},
+        {"wall behind in another sector than the sector behind", edited([](TestMap& m) { m.walls[1].nextSector = 2; }),
+         1, "Wand 1 grenzt an eine Wand, die nicht im Sektor dahinter liegt"},
         {"wall behind is itself", edited([](TestMap& m) { m.walls[1].nextWall = 1; }), 2,  // wall 7 no longer answered
          "Wand 1 grenzt an sich selbst"},
         {"wall behind out of range", edited([](TestMap& m) { m.walls[1].nextWall = 24; }), 2,
@@ -202,8 +203,10 @@ TEST(MapReader, FaultsOfRealLevelsAreCountedNotRefused)
          "Sprite 0 steht in einem Sektor, den es nicht gibt"},
         {"sprite parked far out", edited([](TestMap& m) { m.sprites[1].x = 1 << 29; }), 0, ""},
         {"huge sprite x", edited([](TestMap& m) { m.sprites[1].x = INT32_MAX; }), 0, ""},
-        {"start sector out of range", edited([](TestMap& m) { m.startSector = 6; }), 1, "Den Startsektor 6 gibt es nicht"},
-        {"start sector negative", edited([](TestMap& m) { m.startSector = -2; }), 1, "Den Startsektor -2 gibt es nicht"},
+        {"start sector out of range", edited([](TestMap& m) { m.startSector = 6; }), 1,
+         "Den Startsektor 6 gibt es nicht"},
+        {"start sector negative", edited([](TestMap& m) { m.startSector = -2; }), 1,
+         "Den Startsektor -2 gibt es nicht"},
         {"start outside every sector", edited([](TestMap& m) { m.startSector = -1; }), 0, ""},
         {"start far away", edited([](TestMap& m) { m.startY = -kMaxMapCoordinate - 1; }), 0, ""},
         {"faults everywhere: the start first", edited([](TestMap& m) {
@@ -238,7 +241,8 @@ TEST(MapFaults, OneLineWithTheNumberAndTheFirst)
     TestMap one = TestMap::grid(2, 1);
     one.walls[1].nextSector = -1;
     EXPECT_EQ(mapFaultLine(readOrFail(one.bytes())),
-              QStringLiteral("1 Mangel: Wand 1 grenzt an einen Sektor, den es nicht gibt. Das Spiel lädt die Karte trotzdem."));
+              QStringLiteral(
+                  "1 Mangel: Wand 1 grenzt an einen Sektor, den es nicht gibt. Das Spiel lädt die Karte trotzdem."));
     TestMap many = TestMap::grid(1, 1).withSprites(1500);
     for (TestSprite& sprite : many.sprites) sprite.sector = 3;
     EXPECT_EQ(mapFaultLine(readOrFail(many.bytes())),
@@ -274,15 +278,12 @@ TEST(MapLimits, BeyondTheOriginalGameOnlyAPortLoadsTheLevel)
         {"small version 7", TestMap::grid(2, 2).withSprites(3), ""},
         {"1,024 sectors", TestMap::grid(32, 32), ""},
         {"1,025 sectors", TestMap::grid(25, 41), "1.025 Sektoren (im Originalspiel höchstens 1.024)"},
-        {"2,000 sectors", TestMap::grid(50, 40),
-         "2.000 Sektoren (im Originalspiel höchstens 1.024)"},
+        {"2,000 sectors", TestMap::grid(50, 40), "2.000 Sektoren (im Originalspiel höchstens 1.024)"},
         {"8,192 walls", TestMap::polygon(8192), ""},
         {"8,193 walls", TestMap::polygon(8193), "8.193 Wände (im Originalspiel höchstens 8.192)"},
         {"4,096 sprites", TestMap::grid(1, 1).withSprites(4096), ""},
-        {"4,097 sprites", TestMap::grid(1, 1).withSprites(4097),
-         "4.097 Sprites (im Originalspiel höchstens 4.096)"},
-        {"version 8", TestMap::grid(2, 2).withVersion(8),
-         "Kartenversion 8 (das Originalspiel liest nur Version 7)"},
+        {"4,097 sprites", TestMap::grid(1, 1).withSprites(4097), "4.097 Sprites (im Originalspiel höchstens 4.096)"},
+        {"version 8", TestMap::grid(2, 2).withVersion(8), "Kartenversion 8 (das Originalspiel liest nur Version 7)"},
         {"version 9 with everything beyond", TestMap::grid(64, 33).withSprites(5000).withVersion(9),
          "Kartenversion 9 (das Originalspiel liest nur Version 7); 2.112 Sektoren (im "
          "Originalspiel höchstens 1.024); 8.448 Wände (im Originalspiel höchstens 8.192); 5.000 Sprites (im "
@@ -374,7 +375,7 @@ TEST(MapOutline, TheWallsFillThePictureWhereverTheStartLies)
         return QRectF(QPointF(left, top), QPointF(right, bottom));
     };
     TestMap level = TestMap::grid(2, 2, 1000).withSprites(4);  // 2000 × 2000 units
-    level.startX = 1000 + 500000;  // far to the right, level with the middle
+    level.startX = 1000 + 500000;                              // far to the right, level with the middle
     level.startY = 1000;
     level.startSector = -1;
     level.sprites[0].x = 1 << 29;  // parked by the editor
@@ -392,7 +393,8 @@ TEST(MapOutline, TheWallsFillThePictureWhereverTheStartLies)
         EXPECT_NEAR(outline.start.y(), 128, 1e-9);
         EXPECT_NEAR(outline.towardsStart.x(), 1, 1e-9);
     }
-    EXPECT_EQ(outlineOf(readOrFail(level.bytes())).solidWalls.size() + outlineOf(readOrFail(level.bytes())).twoSidedWalls.size(),
+    EXPECT_EQ(outlineOf(readOrFail(level.bytes())).solidWalls.size() +
+                  outlineOf(readOrFail(level.bytes())).twoSidedWalls.size(),
               16 - 4 - 1);  // 16 walls, 4 joins drawn once, wall 5 left out
 
     // A start outside every sector but inside the picture stays where it is.
