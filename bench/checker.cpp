@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <sys/resource.h>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -20,11 +21,26 @@ namespace {
 constexpr int kLevels = 1000;
 constexpr int kRuns = 15;
 
-// Milliseconds `program` takes over `args`, its output thrown away; the median of kRuns.
-double medianMilliseconds(const QString& program, const QStringList& args)
+double childCpuMilliseconds()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+struct Times {
+    double wall = 0;  // milliseconds, medians of kRuns
+    double cpu = 0;
+};
+
+// The time `program` takes over `args`, its output thrown away.
+Times medianMilliseconds(const QString& program, const QStringList& args)
 {
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     for (int run = 0; run < kRuns; ++run) {
+        const double cpuBefore = childCpuMilliseconds();
         QProcess process;
         process.setStandardOutputFile(QProcess::nullDevice());
         QElapsedTimer timer;
@@ -36,9 +52,11 @@ double medianMilliseconds(const QString& program, const QStringList& args)
             std::exit(1);
         }
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        cpuTimes.push_back(childCpuMilliseconds() - cpuBefore);
     }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    return Times{times[times.size() / 2], cpuTimes[cpuTimes.size() / 2]};
 }
 
 void row(const char* measure, double value, double yardstick)
@@ -65,14 +83,16 @@ int main()
     }
     const QString checker = QStringLiteral(LEVRADO_PRUEFEN);
     medianMilliseconds(QStringLiteral("cat"), files);  // into the page cache
-    const double cat = medianMilliseconds(QStringLiteral("cat"), files);
-    const double table = medianMilliseconds(checker, {QStringLiteral("--tsv"), levels});
-    const double withPictures =
+    const Times cat = medianMilliseconds(QStringLiteral("cat"), files);
+    const Times table = medianMilliseconds(checker, {QStringLiteral("--tsv"), levels});
+    const Times withPictures =
         medianMilliseconds(checker, {QStringLiteral("--tsv"), QStringLiteral("--bild"), pictures, levels});
     row(qPrintable(QStringLiteral("checker --tsv, %1 levels of %2 KB vs cat, ms")
                        .arg(kLevels)
                        .arg(level.bytes().size() / 1024)),
-        table, cat);
-    row("  with --bild, per level vs 5 ms", withPictures / kLevels, 5.0);
+        table.wall, cat.wall);
+    row("  the same, CPU ms", table.cpu, cat.cpu);
+    row("  with --bild, per level vs 5 ms", withPictures.wall / kLevels, 5.0);
+    row("  the same, CPU ms", withPictures.cpu / kLevels, 5.0);
     return 0;
 }

@@ -56,6 +56,8 @@ QByteArray mapPicturePng(const MapLevel& level)
     // The picture has a handful of colours: as a palette image it is encoded several times
     // faster than as true colour, and smaller.
     QImageWriter writer(&buffer, "png");
+    // A quick setting of the compression: half the time of the default, hardly larger.
+    writer.setQuality(70);
     writer.write(paintMapOutline(outlineOf(level))
                      .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither));
     return png;

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 
 namespace {
 
@@ -117,6 +118,10 @@ void put(const QByteArray& text) { std::fwrite(text.constData(), 1, size_t(text.
 
 int main(int argc, char** argv)
 {
+    // Each picture's buffers are taken and freed again: keep freed memory for the next one
+    // instead of returning it to the system, which costs fresh page faults for every level.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
     Call call;
     if (const std::optional<int> status = readCall(argc, argv, call)) return *status;
     if (!call.pictureFolder.isEmpty()) {
