@@ -41,24 +41,55 @@ std::optional<QString> takeSection(QByteArrayView bytes, qsizetype& at, int reco
     return std::nullopt;
 }
 
-// Counts the records with a fault and keeps the first fault's text.
+// Counts the records with a fault and keeps the first fault's text, which is made only then.
 class Faults {
 public:
     explicit Faults(MapLevel& level) : m_level(level) {}
-    // `fault` is empty when the record has none.
-    void note(QString fault)
+    template <typename MakeText>
+    void note(MakeText makeText)
     {
-        if (fault.isEmpty()) return;
-        if (m_level.faultCount++ == 0) m_level.firstFault = std::move(fault);
+        if (m_level.faultCount++ == 0) m_level.firstFault = makeText();
     }
 
 private:
     MapLevel& m_level;
 };
 
-QString wallFault(int wall, const char* what)
+// What can be wrong with a wall, worst first: where it lies and leads, then what lies behind it.
+enum class WallFault : std::uint8_t {
+    None,
+    FarOut,
+    InNoSector,
+    LeadsToItself,
+    NextPointMissing,
+    LeavesItsSector,
+    LoopOpen,
+    BehindItself,
+    WallBehindMissing,
+    SectorBehindMissing,
+    WallBehindElsewhere,
+    WallBehindNotAnswering,
+};
+
+QString wallFaultText(int w, WallFault fault, int nextWall)
 {
-    return QStringLiteral("Wand %1 %2").arg(wall).arg(QString::fromUtf8(what));
+    const auto text = [w](const char* what) { return QStringLiteral("Wand %1 %2").arg(w).arg(QString::fromUtf8(what)); };
+    switch (fault) {
+    case WallFault::None: break;
+    case WallFault::FarOut: return text("liegt außerhalb jeder Karte");
+    case WallFault::InNoSector: return text("gehört zu keinem Sektor");
+    case WallFault::LeadsToItself: return text("führt auf sich selbst");
+    case WallFault::NextPointMissing: return text("führt zu einer Wand, die es nicht gibt");
+    case WallFault::LeavesItsSector: return text("führt aus ihrem Sektor hinaus");
+    case WallFault::LoopOpen: return QStringLiteral("Die Wände um Wand %1 bilden keine geschlossene Schleife").arg(w);
+    case WallFault::BehindItself: return text("grenzt an sich selbst");
+    case WallFault::WallBehindMissing: return text("grenzt an eine Wand, die es nicht gibt");
+    case WallFault::SectorBehindMissing: return text("grenzt an einen Sektor, den es nicht gibt");
+    case WallFault::WallBehindElsewhere: return text("grenzt an eine Wand, die nicht im Sektor dahinter liegt");
+    case WallFault::WallBehindNotAnswering:
+        return QStringLiteral("Wand %1 grenzt an Wand %2, die nicht an sie grenzt").arg(w).arg(nextWall);
+    }
+    return QString();
 }
 
 // Which sector each wall belongs to (-1: none), from the sectors' ranges of walls; a range
@@ -72,20 +103,23 @@ std::vector<int> assignWallsToSectors(const Section& sectors, int wallCount, Fau
         const int first = int16At(record);
         const int count = int16At(record + 2);
         if (count < 1) {
-            faults.note(QStringLiteral("Sektor %1 hat keine Wände").arg(s));
+            faults.note([s] { return QStringLiteral("Sektor %1 hat keine Wände").arg(s); });
             continue;
         }
-        QString fault;
-        if (first < 0 || first > wallCount - count)
-            fault = QStringLiteral("Sektor %1 verweist auf Wände, die es nicht gibt").arg(s);
+        const bool missing = first < 0 || first > wallCount - count;
+        int sharedWith = -1;  // the first sector that has one of its walls already
         for (int w = std::max(first, 0); w < std::min(first + count, wallCount); ++w) {
             if (owner[std::size_t(w)] < 0) {
                 owner[std::size_t(w)] = s;
-            } else if (fault.isEmpty()) {
-                fault = QStringLiteral("Sektor %1 teilt Wände mit Sektor %2").arg(s).arg(owner[std::size_t(w)]);
+            } else if (sharedWith < 0) {
+                sharedWith = owner[std::size_t(w)];
             }
         }
-        faults.note(std::move(fault));
+        if (missing) {
+            faults.note([s] { return QStringLiteral("Sektor %1 verweist auf Wände, die es nicht gibt").arg(s); });
+        } else if (sharedWith >= 0) {
+            faults.note([s, sharedWith] { return QStringLiteral("Sektor %1 teilt Wände mit Sektor %2").arg(s).arg(sharedWith); });
+        }
     }
     return owner;
 }
@@ -120,10 +154,12 @@ public:
     void check(Faults& faults)
     {
         for (int w = 0; w < m_count; ++w) {
-            QString fault = pointFault(w);
-            QString linkProblem = linkFault(w);
-            m_walls[std::size_t(w)].shared = linkProblem.isEmpty() && m_walls[std::size_t(w)].nextWall >= 0;
-            faults.note(fault.isEmpty() ? std::move(linkProblem) : std::move(fault));
+            MapWall& wall = m_walls[std::size_t(w)];
+            const WallFault link = linkFault(w);
+            wall.shared = link == WallFault::None && wall.nextWall >= 0;
+            const WallFault point = pointFault(w);
+            const WallFault fault = point != WallFault::None ? point : link;
+            if (fault != WallFault::None) faults.note([&] { return wallFaultText(w, fault, wall.nextWall); });
         }
     }
 
@@ -137,35 +173,29 @@ private:
     }
 
     // Where the wall lies and where it leads.
-    QString pointFault(int w) const
+    WallFault pointFault(int w) const
     {
         const MapWall& wall = m_walls[std::size_t(w)];
-        if (farOut(wall.x, wall.y)) return wallFault(w, "liegt außerhalb jeder Karte");
-        if (ownerOf(w) < 0) return wallFault(w, "gehört zu keinem Sektor");
-        if (wall.point2 == w) return wallFault(w, "führt auf sich selbst");
-        if (!inRange(wall.point2, m_count)) return wallFault(w, "führt zu einer Wand, die es nicht gibt");
-        if (ownerOf(wall.point2) != ownerOf(w)) return wallFault(w, "führt aus ihrem Sektor hinaus");
-        if (m_leadIns[std::size_t(w)] == 0) {
-            return QStringLiteral("Die Wände um Wand %1 bilden keine geschlossene Schleife").arg(w);
-        }
-        return QString();
+        if (farOut(wall.x, wall.y)) return WallFault::FarOut;
+        if (ownerOf(w) < 0) return WallFault::InNoSector;
+        if (wall.point2 == w) return WallFault::LeadsToItself;
+        if (!inRange(wall.point2, m_count)) return WallFault::NextPointMissing;
+        if (ownerOf(wall.point2) != ownerOf(w)) return WallFault::LeavesItsSector;
+        if (m_leadIns[std::size_t(w)] == 0) return WallFault::LoopOpen;
+        return WallFault::None;
     }
 
     // What lies behind the wall: nothing (both links -1), or a wall and its sector that agree.
-    QString linkFault(int w) const
+    WallFault linkFault(int w) const
     {
         const MapWall& wall = m_walls[std::size_t(w)];
-        if (wall.nextWall == -1 && wall.nextSector == -1) return QString();
-        if (wall.nextWall == w) return wallFault(w, "grenzt an sich selbst");
-        if (!inRange(wall.nextWall, m_count)) return wallFault(w, "grenzt an eine Wand, die es nicht gibt");
-        if (!inRange(wall.nextSector, m_sectorCount)) return wallFault(w, "grenzt an einen Sektor, den es nicht gibt");
-        if (ownerOf(wall.nextWall) != wall.nextSector) {
-            return wallFault(w, "grenzt an eine Wand, die nicht im Sektor dahinter liegt");
-        }
-        if (m_walls[std::size_t(wall.nextWall)].nextWall != w) {
-            return QStringLiteral("Wand %1 grenzt an Wand %2, die nicht an sie grenzt").arg(w).arg(wall.nextWall);
-        }
-        return QString();
+        if (wall.nextWall == -1 && wall.nextSector == -1) return WallFault::None;
+        if (wall.nextWall == w) return WallFault::BehindItself;
+        if (!inRange(wall.nextWall, m_count)) return WallFault::WallBehindMissing;
+        if (!inRange(wall.nextSector, m_sectorCount)) return WallFault::SectorBehindMissing;
+        if (ownerOf(wall.nextWall) != wall.nextSector) return WallFault::WallBehindElsewhere;
+        if (m_walls[std::size_t(wall.nextWall)].nextWall != w) return WallFault::WallBehindNotAnswering;
+        return WallFault::None;
     }
 
     int m_count;
@@ -181,7 +211,7 @@ void checkSprites(const Section& sprites, int sectorCount, Faults& faults)
         const char* record = sprites.records + qsizetype(s) * kMapSpriteBytes;
         // Where it stands does not matter: sprites put aside lie far outside.
         if (!inRange(int16At(record + 24), sectorCount)) {
-            faults.note(QStringLiteral("Sprite %1 steht in einem Sektor, den es nicht gibt").arg(s));
+            faults.note([s] { return QStringLiteral("Sprite %1 steht in einem Sektor, den es nicht gibt").arg(s); });
         }
     }
 }
@@ -222,7 +252,7 @@ MapReading readMap(QByteArrayView bytes)
     Faults faults(level);
     // -1 is what editors write for a start outside every sector.
     if (level.startSector != -1 && !inRange(level.startSector, sectors.count)) {
-        faults.note(QStringLiteral("Den Startsektor %1 gibt es nicht").arg(level.startSector));
+        faults.note([&level] { return QStringLiteral("Den Startsektor %1 gibt es nicht").arg(level.startSector); });
     }
     const std::vector<int> owner = assignWallsToSectors(sectors, walls.count, faults);
     WallReader(walls, sectors.count, owner, level.walls).check(faults);
