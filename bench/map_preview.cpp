@@ -8,9 +8,10 @@
 
 #include "common/MapFile.h"
 #include "common/MapOutline.h"
+#include "common/MapPicture.h"
+#include "common/MapPreviewText.h"
 #include "common/MapReader.h"
 #include "platform/FileListBox.h"
-#include "platform/MapPicture.h"
 #include "platform/MapPreviewTip.h"
 
 #include <QApplication>
@@ -119,7 +120,7 @@ std::unique_ptr<TFileListBox> listOf(const QString& dir, int files)
     list->setItemHeight(13);
     list->setMask(QStringLiteral("*.map"));
     installMapPreviewTip(list.get());
-    list->setDirectory(dir);
+    list->setDirectory(QFile::encodeName(dir));
     list->show();
     QApplication::processEvents();
     return list;
