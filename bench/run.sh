@@ -4,13 +4,14 @@
 # re-reading a level directory of 10,000 files against `find | sort -f`; and, on a real
 # display (Xvfb with openbox), the time from the main window's activation to its painted
 # list for 50,000 files against `find | LC_ALL=C sort -f`, and from F5 to the painted list
-# against the same; and the level preview's figures
-# (bench/map_preview.cpp), each beside its own yardstick.
+# against the same; and the level preview's figures (bench/map_preview.cpp), each beside its
+# own yardstick; and the checker levrado-pruefen over 1,000 levels against `cat` of them
+# (bench/checker.cpp).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLEVRADO_TESTS=OFF -DLEVRADO_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target bench_startup_levrado bench_startup_bare bench_reread bench_activation bench_map_preview >/dev/null
+cmake --build "$build" -j "$(nproc)" --target bench_startup_levrado bench_startup_bare bench_reread bench_activation bench_map_preview bench_checker >/dev/null
 export QT_QPA_PLATFORM=offscreen
 runs=15
 
@@ -74,3 +75,4 @@ printf '%-44s %12s %12s %8s\n' "the same, CPU ms" "$act_cpu" "$findbig_cpu" "$(e
 printf '%-44s %12s %12s %8s\n' "F5 to painted list, 50,000 files, wall ms" "$f5_ms" "$findbig_ms" "$(echo "scale=2; $f5_ms / $findbig_ms" | bc)"
 printf '%-44s %12s %12s %8s\n' "the same, CPU ms" "$f5_cpu" "$findbig_cpu" "$(echo "scale=2; $f5_cpu / $findbig_cpu" | bc)"
 "$build/bench/bench_map_preview"
+"$build/bench/bench_checker"

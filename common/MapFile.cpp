@@ -1,19 +1,19 @@
 #include "common/MapFile.h"
 
+#include "common/FileOps.h"
 #include "common/IoError.h"
 #include "common/MapReader.h"
 
-#include <algorithm>
-#include <cerrno>
-
 #include <sys/stat.h>
+
+#include <algorithm>
 
 namespace {
 
-MapFileBytes failed(int error, const QByteArray& path)
+MapFileBytes failed(const QString& problem)
 {
     MapFileBytes result;
-    result.problem = ioErrorMessage(ioCodeFromErrno(error, path));
+    result.problem = problem;
     return result;
 }
 
@@ -28,21 +28,20 @@ std::optional<FileStamp> fileStampOf(const QByteArray& path) { return FileOps::s
 
 MapFileBytes readMapFileBytes(const QByteArray& path)
 {
-    // Non-blocking, so that opening a FIFO does not wait for a writer; only a regular file
-    // is then read.
+    // Says what the path names when it is no regular file; the open below takes only a
+    // regular one, without ever waiting (a FIFO put in its place meanwhile is refused).
     struct stat info {};
-    const FileOps::Descriptor file = FileOps::openForLooking(path, info);
-    if (!file.isOpen()) return failed(errno, path);
-    MapFileBytes result;
-    if (!S_ISREG(info.st_mode)) {
-        result.problem = S_ISDIR(info.st_mode) ? QStringLiteral("ein Verzeichnis") : QStringLiteral("keine gewöhnliche Datei");
-        return result;
+    if (::stat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        return failed(S_ISDIR(info.st_mode) ? QStringLiteral("ein Verzeichnis")
+                                            : QStringLiteral("keine gewöhnliche Datei"));
     }
-    result.stamp = FileOps::stampOf(info);
     try {
+        const FileOps::Descriptor file = FileOps::openRegularForReading(path, info);
+        MapFileBytes result;
+        result.stamp = FileOps::stampOf(info);
         result.bytes = FileOps::readUpTo(file.get(), std::min<qint64>(info.st_size, kMaxMapFileBytes) + 1, path);
+        return result;
     } catch (const EInOutError& error) {
-        return MapFileBytes{{}, {}, error.message()};
+        return failed(error.message());
     }
-    return result;
 }
