@@ -6,13 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-enum class MapNoun { Sector, Wall, Sprite };
-
-// "Sektoren", "Wände", "Sprites".
-QString pluralOf(MapNoun noun);
-// A count with its noun, the number written the German way: "1 Sektor", "2.000 Sektoren".
-QString countedText(qint64 count, MapNoun noun);
-
 // "Kartenversion 7, 12 Sektoren, 48 Wände, 3 Sprites".
 QString mapFactsLine(const MapLevel& level);
 

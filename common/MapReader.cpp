@@ -1,6 +1,6 @@
 #include "common/MapReader.h"
 
-#include "common/MapDescription.h"
+#include "common/MapNouns.h"
 
 #include <QtEndian>
 

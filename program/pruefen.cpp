@@ -6,6 +6,7 @@
 #include "common/LevelCheck.h"
 #include "common/LevelFiles.h"
 #include "common/MapPicture.h"
+#include "common/NameBytes.h"
 
 #include <QByteArray>
 #include <QList>
@@ -86,7 +87,7 @@ std::optional<int> readCall(int argc, char** argv, Call& call)
 // Why pictures cannot go into `folder`; empty when they can.
 QString pictureFolderProblem(const QByteArray& folder)
 {
-    const QString shown = QString::fromLocal8Bit(folder);
+    const QString shown = shownName(folder);
     struct stat info {};
     if (::stat(folder.constData(), &info) != 0) return QStringLiteral("Den Bildordner %1 gibt es nicht").arg(shown);
     if (!S_ISDIR(info.st_mode)) return QStringLiteral("%1 ist kein Ordner").arg(shown);
@@ -107,7 +108,7 @@ bool writePicture(const QByteArray& path, const QByteArray& png)
         return true;
     } catch (const std::exception& error) {
         say(QStringLiteral("levrado-pruefen: Bild %1 nicht geschrieben: %2")
-                .arg(QString::fromLocal8Bit(path), QString::fromUtf8(error.what())));
+                .arg(shownName(path), QString::fromUtf8(error.what())));
         return false;
     }
 }

@@ -4,10 +4,12 @@
 set(LEVRADO_FUZZ_MAP_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_map.cpp
   ${PROJECT_SOURCE_DIR}/common/MapReader.cpp
+  ${PROJECT_SOURCE_DIR}/common/MapNouns.cpp
   ${PROJECT_SOURCE_DIR}/common/MapDescription.cpp
   ${PROJECT_SOURCE_DIR}/common/MapOutline.cpp)
 set(LEVRADO_FUZZ_MAP_HEADERS
   ${PROJECT_SOURCE_DIR}/common/MapReader.h
+  ${PROJECT_SOURCE_DIR}/common/MapNouns.h
   ${PROJECT_SOURCE_DIR}/common/MapDescription.h
   ${PROJECT_SOURCE_DIR}/common/MapOutline.h)
 include(${CMAKE_CURRENT_LIST_DIR}/FuzzTarget.cmake)
