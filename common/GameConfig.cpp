@@ -4,7 +4,6 @@
 #include "common/FileOps.h"
 #include "common/IoError.h"
 
-#include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,10 +19,6 @@ constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kEndOfFile = '\x1A';
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
-
-// ---- Files -------------------------------------------------------------------------------
-
-QByteArray readWholeFile(const QString& path) { return FileOps::readWholeFile(QFile::encodeName(path)); }
 
 // ---- Values --------------------------------------------------------------------------
 
@@ -150,7 +145,7 @@ QList<QByteArray> splitConfigLines(QByteArrayView bytes)
 
 ConfigText::ConfigText(QByteArrayView bytes) : m_lines(splitConfigLines(bytes)) {}
 
-ConfigText ConfigText::load(const QString& path) { return ConfigText(readWholeFile(path)); }
+ConfigText ConfigText::load(const QByteArray& path) { return ConfigText(FileOps::readWholeFile(path)); }
 
 QByteArray ConfigText::readLine()
 {
@@ -201,8 +196,8 @@ void readNetSettingsFrom(QByteArrayView commitDat, QByteArrayView duke3dCfg, Net
 
 void ReadNetSettings(NetSettings& settings)
 {
-    const QByteArray commit = readWholeFile(QLatin1String(kCommitDat));
-    const QByteArray cfg = readWholeFile(QLatin1String(kDuke3dCfg));
+    const QByteArray commit = FileOps::readWholeFile(kCommitDat);
+    const QByteArray cfg = FileOps::readWholeFile(kDuke3dCfg);
     readNetSettingsFrom(commit, cfg, settings);
 }
 

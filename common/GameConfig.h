@@ -34,7 +34,7 @@ class ConfigText {
 public:
     explicit ConfigText(QByteArrayView bytes);
     // Reads the whole file; a file that cannot be opened or read raises the standard I/O error.
-    static ConfigText load(const QString& path);
+    static ConfigText load(const QByteArray& path);
 
     bool eof() const { return m_next >= m_lines.size(); }
     // The next line without its line end; an empty line once the end is reached.
