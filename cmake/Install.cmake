@@ -1,7 +1,9 @@
 # Where `cmake --install` puts Levrado.
 #
 # System layout (the default): the places GNUInstallDirs names, as a distribution packages it
-# (`--prefix /usr`, staged with DESTDIR), or `--prefix ~/.local` for one user.
+# (`--prefix /usr`, staged with DESTDIR), or `--prefix ~/.local` for one user. The programs go
+# to bin/, or to games/ in the Debian package (LEVRADO_DEBIAN_PACKAGE=ON), whose section is
+# "games"; their manual pages are section 6 either way.
 # Game-directory layout (LEVRADO_GAME_DIR_LAYOUT=ON): the program and its README at the top of
 # the prefix, for `--prefix GAME_DIR`, beside the game's own programs.
 include(GNUInstallDirs)
@@ -10,7 +12,16 @@ if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
   set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/levrado)
 endif()
 
+# The programs installed in the system layout, one place for all of them.
+set(LEVRADO_INSTALLED_PROGRAMS levrado levrado-einrichten)
+if(LEVRADO_DEBIAN_PACKAGE)
+  set(LEVRADO_PROGRAM_DIR games)
+else()
+  set(LEVRADO_PROGRAM_DIR ${CMAKE_INSTALL_BINDIR})
+endif()
+
 set(LEVRADO_DESKTOP_DIR ${CMAKE_CURRENT_SOURCE_DIR}/resources/desktop)
+set(LEVRADO_MAN_DIR ${CMAKE_CURRENT_SOURCE_DIR}/resources/man)
 set(LEVRADO_ICON_DIR ${CMAKE_CURRENT_SOURCE_DIR}/resources/icons)
 set(LEVRADO_ICON_SIZES 16 22 24 32 48 64 128 256)
 
@@ -19,7 +30,7 @@ set(LEVRADO_ICON_SIZES 16 22 24 32 48 64 128 256)
 if(LEVRADO_GAME_DIR_LAYOUT)
   set(LEVRADO_README_FROM_PROGRAM README.md)
 else()
-  file(RELATIVE_PATH LEVRADO_README_FROM_PROGRAM /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_DOCDIR}/README.md)
+  file(RELATIVE_PATH LEVRADO_README_FROM_PROGRAM /prefix/${LEVRADO_PROGRAM_DIR} /prefix/${CMAKE_INSTALL_DOCDIR}/README.md)
 endif()
 target_compile_definitions(levrado_ui PRIVATE LEVRADO_README_FROM_PROGRAM="${LEVRADO_README_FROM_PROGRAM}")
 
@@ -29,7 +40,7 @@ if(LEVRADO_GAME_DIR_LAYOUT)
   return()
 endif()
 
-install(TARGETS levrado levrado-einrichten RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ${LEVRADO_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${LEVRADO_PROGRAM_DIR})
 
 install(FILES ${LEVRADO_DESKTOP_DIR}/levrado.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${LEVRADO_DESKTOP_DIR}/levrado.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -40,21 +51,31 @@ foreach(size ${LEVRADO_ICON_SIZES})
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME levrado.png)
 endforeach()
 
-# Manual pages, compressed as Debian ships them.
-set(LEVRADO_MAN_PAGES levrado.1 levrado-einrichten.1)
+# Manual pages: every page under resources/man (English) and resources/man/<language>/ (German
+# …), section by the file's extension, compressed as Debian ships them.
+file(GLOB LEVRADO_MAN_PAGES CONFIGURE_DEPENDS RELATIVE ${LEVRADO_MAN_DIR}
+     ${LEVRADO_MAN_DIR}/*.[1-9] ${LEVRADO_MAN_DIR}/*/*.[1-9])
 set(LEVRADO_MAN_PAGES_GZ)
 foreach(page ${LEVRADO_MAN_PAGES})
+  get_filename_component(language ${page} DIRECTORY)
+  string(REGEX REPLACE "^.*\\.([1-9])$" "\\1" section ${page})
   set(compressed ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.gz)
+  get_filename_component(compressed_dir ${compressed} DIRECTORY)
   add_custom_command(OUTPUT ${compressed}
-    COMMAND ${CMAKE_COMMAND} -E copy ${LEVRADO_DESKTOP_DIR}/${page} ${CMAKE_CURRENT_BINARY_DIR}/man/${page}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${compressed_dir}
+    COMMAND ${CMAKE_COMMAND} -E copy ${LEVRADO_MAN_DIR}/${page} ${CMAKE_CURRENT_BINARY_DIR}/man/${page}
     COMMAND gzip -9nf ${CMAKE_CURRENT_BINARY_DIR}/man/${page}
-    DEPENDS ${LEVRADO_DESKTOP_DIR}/${page}
+    DEPENDS ${LEVRADO_MAN_DIR}/${page}
     COMMENT "Compressing the manual page ${page}"
     VERBATIM)
   list(APPEND LEVRADO_MAN_PAGES_GZ ${compressed})
+  if(language)
+    install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}/man${section})
+  else()
+    install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+  endif()
 endforeach()
 add_custom_target(levrado_man_pages ALL DEPENDS ${LEVRADO_MAN_PAGES_GZ})
-install(FILES ${LEVRADO_MAN_PAGES_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(FILES README.md LICENSE ${LEVRADO_DESKTOP_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
@@ -62,4 +83,13 @@ install(FILES README.md LICENSE ${LEVRADO_DESKTOP_DIR}/copyright DESTINATION ${C
 # to share/levrado/ports/<port>/ (eduke32 …), installed by their own rules beside this line.
 set(LEVRADO_DATA_DIR ${CMAKE_INSTALL_DATADIR}/levrado)
 
-include(cmake/Package.cmake)
+if(LEVRADO_DEBIAN_PACKAGE)
+  include(cmake/Package.cmake)
+else()
+  # `cpack` here would package the plain layout (programs in bin/) under the package's name:
+  # it says where the package is made instead.
+  file(WRITE ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+       "message(FATAL_ERROR \"Dieser Build-Ordner ist nicht für das Debian-Paket eingerichtet. \"
+        \"Das Paket entsteht in einem eigenen Ordner, mit -DLEVRADO_DEBIAN_PACKAGE=ON eingerichtet \"
+        \"(siehe README, Abschnitt Installing).\")\n")
+endif()

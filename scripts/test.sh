@@ -21,3 +21,5 @@ ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:suppressions=$root/tests/asan.supp
 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   run_suite "$root/build-asan" -DLEVRADO_SANITIZE=ON
+echo "== The README's install commands, in order, on a fresh copy of the source tree =="
+"$root/scripts/check-install.sh" "$root/build-install-check"
