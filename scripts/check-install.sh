@@ -120,7 +120,7 @@ for file in ./usr/share/doc/levrado/changelog.gz ./usr/share/doc/levrado/copyrig
 done
 ! grep -q " ./usr/bin/" <<<"$contents" || fail "package: programs in /usr/bin: $(grep ' ./usr/bin/' <<<"$contents")"
 step "lintian"
-lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || {
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || {
   cat "$work/lintian.log"; fail "lintian"; }
 grep -E "^[EW]:" "$work/lintian.log" && fail "lintian reports errors or warnings"
 
