@@ -77,7 +77,11 @@ foreach(page ${LEVRADO_MAN_PAGES})
 endforeach()
 add_custom_target(levrado_man_pages ALL DEPENDS ${LEVRADO_MAN_PAGES_GZ})
 
-install(FILES README.md LICENSE ${LEVRADO_DESKTOP_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The package leaves the licence's text to Debian's own copy, which its copyright file names.
+install(FILES README.md ${LEVRADO_DESKTOP_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(NOT LEVRADO_DEBIAN_PACKAGE)
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 
 # share/levrado/: the program's own data. Wrappers for native ports of the game's engine go
 # to share/levrado/ports/<port>/ (eduke32 …), installed by their own rules beside this line.
