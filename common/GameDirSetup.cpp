@@ -45,6 +45,12 @@ QString linkPathIn(const QString& gameDir) { return gameDir + u'/' + QString::fr
 // anything unreadable is not ours.
 bool sameContents(const QByteArray& path, const QString& program)
 {
+    struct stat file {};
+    struct stat ours {};
+    if (stat(path.constData(), &file) != 0 || stat(QFile::encodeName(program).constData(), &ours) != 0 ||
+        file.st_size != ours.st_size) {
+        return false;
+    }
     try {
         return FileOps::readWholeFile(path) == FileOps::readWholeFile(QFile::encodeName(program));
     } catch (const std::exception&) {
@@ -75,7 +81,8 @@ ExistingLevrado existingLevrado(const QString& gameDir, const QString& levradoPr
 QString kindOf(const QString& path)
 {
     struct stat status {};
-    if (lstat(QFile::encodeName(path).constData(), &status) != 0) return QStringLiteral("nicht lesbar");
+    if (lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("etwas, das sich nicht ansehen lässt");
     if (S_ISDIR(status.st_mode)) return QStringLiteral("ein Verzeichnis");
     if (S_ISREG(status.st_mode)) return QStringLiteral("eine andere Datei");
     return QStringLiteral("eine Sonderdatei (FIFO, Gerät oder Socket)");
