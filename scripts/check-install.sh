@@ -127,7 +127,7 @@ grep -E "^[EW]:" "$work/lintian.log" && fail "lintian reports errors or warnings
 # 4. The uninstall, from the same checkout: nothing of the install is left.
 readme_has "sudo scripts/uninstall.sh build-release"
 step "scripts/uninstall.sh build-release, staged"
-(cd "$src" && scripts/uninstall.sh build-release) >/dev/null
+(cd "$src" && DESTDIR="$stage" scripts/uninstall.sh build-release) >/dev/null
 left="$(find "$stage" -mindepth 1 \( ! -type d -o -name '*levrado*' \))"
 [[ -z "$left" ]] || fail "uninstall left: $left"
 

@@ -5,6 +5,8 @@
 # Only the files listed go, and the folders of Levrado's own they leave empty
 # (share/levrado/…, share/doc/levrado); folders the system shares stay. The links named
 # `levrado` and the menu entries that levrado-einrichten made belong to their user and stay.
+# An install staged with DESTDIR (the manifest lists the paths without it) is removed with
+# the same DESTDIR.
 set -euo pipefail
 build="${1:-}"
 if [[ -z "$build" ]]; then
@@ -18,8 +20,9 @@ if [[ ! -f "$manifest" ]]; then
 fi
 
 removed=0
-while IFS= read -r file; do
-  [[ -n "$file" ]] || continue
+while IFS= read -r listed || [[ -n "$listed" ]]; do  # the last line has no line break
+  [[ -n "$listed" ]] || continue
+  file="${DESTDIR:-}$listed"
   # A file or link of the installation; a folder in its place is not ours to remove.
   if [[ -L "$file" || ( -e "$file" && ! -d "$file" ) ]]; then
     rm -f -- "$file"
