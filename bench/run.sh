@@ -4,12 +4,13 @@
 # re-reading a level directory of 10,000 files against `find | sort -f`; and, on a real
 # display (Xvfb with openbox), the time from the main window's activation to its painted
 # list for 50,000 files against `find | LC_ALL=C sort -f`; and the level preview's figures
-# (bench/map_preview.cpp), each beside its own yardstick.
+# (bench/map_preview.cpp), each beside its own yardstick; and the checker levrado-pruefen
+# over 1,000 levels against `cat` of them (bench/checker.cpp).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLEVRADO_TESTS=OFF -DLEVRADO_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target bench_startup_levrado bench_startup_bare bench_reread bench_activation bench_map_preview >/dev/null
+cmake --build "$build" -j "$(nproc)" --target bench_startup_levrado bench_startup_bare bench_reread bench_activation bench_map_preview bench_checker >/dev/null
 export QT_QPA_PLATFORM=offscreen
 runs=15
 
@@ -71,3 +72,4 @@ printf '%-44s %12s %12s %8s\n' "re-read 10,000 files ($listed listed), ms" "$rer
 printf '%-44s %12s %12s %8s\n' "activation to painted list, 50,000 files ($act_listed listed), wall ms" "$act_ms" "$findbig_ms" "$(echo "scale=2; $act_ms / $findbig_ms" | bc)"
 printf '%-44s %12s %12s %8s\n' "the same, CPU ms" "$act_cpu" "$findbig_cpu" "$(echo "scale=2; $act_cpu / $findbig_cpu" | bc)"
 "$build/bench/bench_map_preview"
+"$build/bench/bench_checker"

@@ -12,8 +12,11 @@ if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
   set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/levrado)
 endif()
 
-# The programs installed in the system layout, one place for all of them.
-set(LEVRADO_INSTALLED_PROGRAMS levrado levrado-einrichten)
+# The programs installed, one place for all of them: every one in the system layout; in a
+# game directory those that work there (levrado-einrichten readies game directories for a
+# system install).
+set(LEVRADO_INSTALLED_PROGRAMS levrado levrado-einrichten levrado-pruefen)
+set(LEVRADO_GAME_DIR_PROGRAMS levrado levrado-pruefen)
 if(LEVRADO_DEBIAN_PACKAGE)
   set(LEVRADO_PROGRAM_DIR games)
 else()
@@ -35,7 +38,7 @@ endif()
 target_compile_definitions(levrado_ui PRIVATE LEVRADO_README_FROM_PROGRAM="${LEVRADO_README_FROM_PROGRAM}")
 
 if(LEVRADO_GAME_DIR_LAYOUT)
-  install(TARGETS levrado RUNTIME DESTINATION .)
+  install(TARGETS ${LEVRADO_GAME_DIR_PROGRAMS} RUNTIME DESTINATION .)
   install(FILES README.md DESTINATION .)
   return()
 endif()

@@ -43,7 +43,9 @@ fi
 readme_has "scripts/run.sh [GAME_DIR]"
 step "scripts/run.sh (no display)"
 (cd "$src" && env -u DISPLAY -u WAYLAND_DISPLAY scripts/run.sh) >"$work/run.log" 2>&1 || { cat "$work/run.log"; exit 1; }
-[[ -x "$src/build-game/demo-game/levrado" ]] || fail "run: no levrado in the demo game directory"
+for program in levrado levrado-pruefen; do
+  [[ -x "$src/build-game/demo-game/$program" ]] || fail "run: no $program in the demo game directory"
+done
 [[ -s "$src/build-game/demo-game/README.md" ]] || fail "run: no README in the demo game directory"
 [[ -s "$src/build-game/levrado-main-window.png" ]] || fail "run: no screenshot of the main window"
 
@@ -56,7 +58,8 @@ step "cmake --install build-release --prefix /usr/local, staged"
 prefix="$stage/usr/local"
 programs=()
 for program in "$prefix"/bin/*; do programs+=("$(basename "$program")"); done
-[[ " ${programs[*]} " == *" levrado "* && " ${programs[*]} " == *" levrado-einrichten "* ]] ||
+[[ " ${programs[*]} " == *" levrado "* && " ${programs[*]} " == *" levrado-einrichten "* &&
+   " ${programs[*]} " == *" levrado-pruefen "* ]] ||
   fail "desktop install: the programs in bin/ are: ${programs[*]}"
 for program in "${programs[@]}"; do
   [[ -x "$prefix/bin/$program" ]] || fail "desktop install: bin/$program is not a program"

@@ -13,7 +13,7 @@ cd "$stage"
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-for program in levrado levrado-einrichten; do
+for program in levrado levrado-einrichten levrado-pruefen; do
   [[ -x usr/bin/$program ]] || fail "usr/bin/$program is not an installed program"
 done
 # Every installed program has its manual page, in English and German, in the games' section.
