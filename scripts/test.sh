@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the whole test suite: a normal build, which builds every
 # benchmark program as well (so that none can rot; bench/run.sh runs them), then a build
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer; last, the README's install commands in
+# order on a fresh copy of the tree, the Debian package checked by lintian (check-install.sh).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
