@@ -119,7 +119,7 @@ std::unique_ptr<TFileListBox> listOf(const QString& dir, int files)
     list->setItemHeight(13);
     list->setMask(QStringLiteral("*.map"));
     installMapPreviewTip(list.get());
-    list->setDirectory(dir);
+    list->setDirectory(QFile::encodeName(dir));
     list->show();
     QApplication::processEvents();
     return list;
