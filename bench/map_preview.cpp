@@ -8,9 +8,10 @@
 
 #include "common/MapFile.h"
 #include "common/MapOutline.h"
+#include "common/MapPicture.h"
+#include "common/MapPreviewText.h"
 #include "common/MapReader.h"
 #include "platform/FileListBox.h"
-#include "platform/MapPicture.h"
 #include "platform/MapPreviewTip.h"
 
 #include <QApplication>

@@ -5,12 +5,13 @@
 # display (Xvfb with openbox), the time from the main window's activation to its painted
 # list for 50,000 files against `find | LC_ALL=C sort -f`, and the about window's CPU share
 # animating beside standing still; and the level preview's figures (bench/map_preview.cpp),
-# each beside its own yardstick.
+# each beside its own yardstick; and the checker levrado-pruefen over 1,000 levels against
+# `cat` of them (bench/checker.cpp).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLEVRADO_TESTS=OFF -DLEVRADO_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target bench_startup_levrado bench_startup_bare bench_reread bench_activation bench_map_preview bench_about_cpu >/dev/null
+cmake --build "$build" -j "$(nproc)" --target bench_startup_levrado bench_startup_bare bench_reread bench_activation bench_map_preview bench_checker bench_about_cpu >/dev/null
 export QT_QPA_PLATFORM=offscreen
 runs=15
 
@@ -80,3 +81,4 @@ printf '%-44s %12s %12s\n' "  Levrado" "$about_anim" "$about_idle"
 printf '%-44s %12s\n' "  two bare timers of 55 and 50 ms" "$about_bare"
 printf '%-44s %12s %12s\n' "  mean step, ms (designed 55 and 50)" "$about_scroll" "$about_pulse"
 "$build/bench/bench_map_preview"
+"$build/bench/bench_checker"

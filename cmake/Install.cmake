@@ -24,12 +24,12 @@ endif()
 target_compile_definitions(levrado_ui PRIVATE LEVRADO_README_FROM_PROGRAM="${LEVRADO_README_FROM_PROGRAM}")
 
 if(LEVRADO_GAME_DIR_LAYOUT)
-  install(TARGETS levrado RUNTIME DESTINATION .)
+  install(TARGETS levrado levrado-pruefen RUNTIME DESTINATION .)
   install(FILES README.md DESTINATION .)
   return()
 endif()
 
-install(TARGETS levrado levrado-einrichten RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS levrado levrado-einrichten levrado-pruefen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${LEVRADO_DESKTOP_DIR}/levrado.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${LEVRADO_DESKTOP_DIR}/levrado.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -55,6 +55,29 @@ foreach(page ${LEVRADO_MAN_PAGES})
 endforeach()
 add_custom_target(levrado_man_pages ALL DEPENDS ${LEVRADO_MAN_PAGES_GZ})
 install(FILES ${LEVRADO_MAN_PAGES_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The checker's manual page, in English and in German (resources/man/de/, installed under
+# share/man/de/), compressed the same way.
+set(LEVRADO_CHECKER_MAN_PAGES_GZ)
+foreach(language en de)
+  if(language STREQUAL "en")
+    set(source ${CMAKE_CURRENT_SOURCE_DIR}/resources/man/levrado-pruefen.1)
+    set(destination ${CMAKE_INSTALL_MANDIR}/man1)
+  else()
+    set(source ${CMAKE_CURRENT_SOURCE_DIR}/resources/man/${language}/levrado-pruefen.1)
+    set(destination ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+  endif()
+  set(copied ${CMAKE_CURRENT_BINARY_DIR}/man/${language}/levrado-pruefen.1)
+  add_custom_command(OUTPUT ${copied}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copied}
+    COMMAND gzip -9nf ${copied}
+    DEPENDS ${source}
+    COMMENT "Compressing the manual page levrado-pruefen.1 (${language})"
+    VERBATIM)
+  list(APPEND LEVRADO_CHECKER_MAN_PAGES_GZ ${copied}.gz)
+  install(FILES ${copied}.gz DESTINATION ${destination})
+endforeach()
+add_custom_target(levrado_checker_man_pages ALL DEPENDS ${LEVRADO_CHECKER_MAN_PAGES_GZ})
 
 install(FILES README.md LICENSE ${LEVRADO_DESKTOP_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

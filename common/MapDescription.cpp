@@ -59,8 +59,19 @@ QStringList portOnlyReasons(const MapLevel& level)
     return reasons;
 }
 
-QString portWarningLine(const MapLevel& level)
+QString portOnlyHeading() { return QStringLiteral("Läuft nur mit einem Port:"); }
+
+QString mapFaultLine(const MapLevel& level)
 {
-    const QStringList reasons = portOnlyReasons(level);
-    return reasons.isEmpty() ? QString() : QStringLiteral("Läuft nur mit einem Port: ") + reasons.join(QStringLiteral("; "));
+    if (level.faultCount == 0) return QString();
+    const QString count = level.faultCount == 1 ? QStringLiteral("1 Mangel")
+                                                : germanNumber(level.faultCount) + QStringLiteral(" Mängel, zuerst");
+    return QStringLiteral("%1: %2. Das Spiel lädt die Karte trotzdem.").arg(count, level.firstFault);
 }
+
+MapTipLines mapTipLines(const MapLevel& level)
+{
+    return MapTipLines{mapFactsLine(level), portOnlyReasons(level), mapFaultLine(level)};
+}
+
+QString notAMapHeading() { return QStringLiteral("Keine lesbare Karte"); }

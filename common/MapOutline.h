@@ -1,6 +1,7 @@
 #pragma once
 // A level seen from above, scaled into a square picture: its walls as line segments and
-// the player's start as a point with a heading. Painting it is left to the toolkit layer.
+// the player's start as a point with a heading, or, when the start lies beyond the
+// picture, as a mark at the picture's edge pointing where it lies.
 #include "common/MapReader.h"
 
 #include <QLineF>
@@ -12,13 +13,16 @@ inline constexpr int kMapPictureSide = 256;
 
 struct MapOutline {
     int side = kMapPictureSide;
-    QList<QLineF> solidWalls;     // walls with nothing behind them
+    QList<QLineF> solidWalls;     // walls with nothing behind them, or with broken links
     QList<QLineF> twoSidedWalls;  // walls between two sectors, each once
-    QPointF start;
+    QPointF start;                // inside the picture: on its edge when the start lies beyond
     QPointF heading;              // unit vector of the start angle, in picture coordinates
+    bool startBeyond = false;     // the start lies beyond the picture
+    QPointF towardsStart;         // then: unit vector from the picture's centre towards it
 };
 
-// `level` as readMap gives it (every index checked).
-// Scales the level so that its walls and its start fill the picture, less a margin, keeping
-// the proportions and centring the level; the picture's y grows downwards, as the map's does.
+// Draws every wall whose two points exist and lie within the coordinate limit, whatever its
+// links say. Scales the level so that those walls alone fill the picture, less a margin,
+// keeping the proportions and centring them (neither the start nor the sprites move the
+// scale); the picture's y grows downwards, as the map's does.
 MapOutline outlineOf(const MapLevel& level, int side = kMapPictureSide);

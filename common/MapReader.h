@@ -1,8 +1,10 @@
 #pragma once
 // Reads a level file of the game's map format from its bytes. Nothing in the file is
 // trusted: every count is checked against the bytes that are there, and every index
-// against the counts, before it is used, so that any file named "*.map" gives either a
-// level or a plain reason why it is none.
+// against the counts, before it is used. A file is refused only where the game could not
+// load it either (an unknown version, fewer records than its counts promise); everything
+// else that is wrong in it is a fault of the level, counted and named, as editors of the
+// time left many in levels that the game loads all the same.
 //
 // The file, all numbers little-endian, records packed without gaps:
 //
@@ -30,7 +32,8 @@
 //      (their own limits are 4,096 sectors, 16,384 walls and 16,384 sprites);
 //   9  written by the ports' editors when a level stacks rooms above one another (rooms
 //      over rooms through a ceiling or floor), which the original game cannot show.
-// Older versions (the original editor's betas) use other records and are not read.
+// Older versions (4 to 6, the original editor's betas, found in old collections) use
+// other records and are not read.
 //
 // A sector's walls are the records from its first wall on: one or more closed loops, each
 // wall leading through its next point to the following one and the last back to the first.
@@ -53,20 +56,24 @@ inline constexpr int kOriginalMaxSectors = 1024;
 inline constexpr int kOriginalMaxWalls = 8192;
 inline constexpr int kOriginalMaxSprites = 4096;
 
-// No editor places anything further from the origin than a few hundred thousand units;
-// beyond this a coordinate is damage, and differences of coordinates stay far inside 32 bits.
+// No editor places a wall further from the origin than a few hundred thousand units: beyond
+// this a wall's coordinate is a fault, and the wall is not drawn. Editors park sprites they
+// put aside near 2^29, and a start may lie anywhere: neither is a fault.
 inline constexpr std::int32_t kMaxMapCoordinate = 1 << 20;
 
 // The largest file the format can describe: every count at its maximum.
 inline constexpr std::int64_t kMaxMapFileBytes =
     kMapHeaderBytes + 3 * 2 + 65535LL * (kMapSectorBytes + kMapWallBytes + kMapSpriteBytes);
 
+// A wall as the file has it; its links may name anything.
 struct MapWall {
     std::int32_t x = 0;
     std::int32_t y = 0;
     int point2 = 0;        // the wall whose first point is this wall's second point
     int nextWall = -1;     // the wall on the other side, -1 for a solid wall
     int nextSector = -1;   // the sector on the other side, -1 for a solid wall
+    bool shared = false;   // its links agree: the wall behind lies in the sector behind and
+                           // names this wall in turn
 };
 
 struct MapLevel {
@@ -79,6 +86,10 @@ struct MapLevel {
     int sectorCount = 0;
     int spriteCount = 0;
     std::vector<MapWall> walls;
+    // Faults: the start, sectors, walls and sprites that have one, each counted once, and
+    // the first of them (in that order, German); none when the count is 0.
+    int faultCount = 0;
+    QString firstFault;
 };
 
 // The outcome of reading: a level, or why the bytes are none (a German text).

@@ -1,8 +1,8 @@
 #include "platform/MapPreviewTip.h"
 
 #include "common/LevelFiles.h"
+#include "common/MapPreviewText.h"
 #include "platform/FileListBox.h"
-#include "platform/MapPicture.h"
 
 #include <QCache>
 #include <QFile>

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up and runs the whole test suite: a normal build, then a build under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets everything up and runs the whole test suite: a normal build, which builds every
+# benchmark program as well (so that none can rot; bench/run.sh runs them), then a build
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -15,7 +16,7 @@ run_suite() {
 }
 
 echo "== Tests =="
-run_suite "$root/build"
+run_suite "$root/build" -DLEVRADO_BENCH=ON
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:suppressions=$root/tests/asan.supp" \
 LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \

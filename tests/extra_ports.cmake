@@ -1,4 +1,6 @@
-# The wrapper test starts the shipped wrappers for native ports from the source tree.
+# The wrapper test starts the shipped wrappers for native ports from the source tree, with
+# stand-ins for the port's programs that keep to the port's rules.
 if(TARGET test_port_wrappers)
-  target_compile_definitions(test_port_wrappers PRIVATE LEVRADO_PORTS_DIR="${CMAKE_SOURCE_DIR}/ports")
+  target_compile_definitions(test_port_wrappers PRIVATE LEVRADO_PORTS_DIR="${CMAKE_SOURCE_DIR}/ports"
+                                                        LEVRADO_PORT_STAND_IN="${CMAKE_SOURCE_DIR}/tests/ports/eduke32-stand-in.sh")
 endif()

@@ -1,8 +1,9 @@
 // Fuzzes the map reader with arbitrary bytes as a level file, and the outline made of
 // what it accepts. Besides crashes, hangs and undefined behaviour it checks that every
-// input gives either a level or a reason, that an accepted level's links all stay inside
-// it, that its outline stays inside the picture, and that the port-only warning follows
-// the version and the original game's limits.
+// input gives either a level or a reason, that the walls an accepted level shares between
+// sectors have links that stay inside it and agree, that its faults are counted within the
+// number of its records, that its outline stays inside the picture, and that the port-only
+// reasons follow the version and the original game's limits.
 #include "common/MapDescription.h"
 #include "common/MapOutline.h"
 #include "common/MapReader.h"
@@ -41,18 +42,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(level.version >= 7 && level.version <= 9, "version");
     check(level.sectorCount <= 65535 && wallCount <= 65535 && level.spriteCount <= 65535, "counts");
     check(size >= size_t(kMapHeaderBytes + 6) + size_t(level.sectorCount) * kMapSectorBytes +
-                       size_t(wallCount) * kMapWallBytes + size_t(level.spriteCount) * kMapSpriteBytes,
+                      size_t(wallCount) * kMapWallBytes + size_t(level.spriteCount) * kMapSpriteBytes,
           "the records are all inside the file");
-    check(level.startSector >= -1 && level.startSector < level.sectorCount, "start sector");
     check(level.startAngle >= 0 && level.startAngle < 2048, "start angle");
-    for (const MapWall& wall : level.walls) {
-        check(wall.point2 >= 0 && wall.point2 < wallCount, "next point");
-        check(wall.nextWall >= -1 && wall.nextWall < wallCount, "wall behind");
-        check(wall.nextSector >= -1 && wall.nextSector < level.sectorCount, "sector behind");
-        check((wall.nextWall < 0) == (wall.nextSector < 0), "wall and sector behind go together");
-        check(std::abs(qint64(wall.x)) <= kMaxMapCoordinate && std::abs(qint64(wall.y)) <= kMaxMapCoordinate,
-              "coordinates");
+    for (int w = 0; w < wallCount; ++w) {
+        const MapWall& wall = level.walls[std::size_t(w)];
+        if (!wall.shared) continue;
+        check(wall.nextWall >= 0 && wall.nextWall < wallCount && wall.nextWall != w, "wall behind");
+        check(wall.nextSector >= 0 && wall.nextSector < level.sectorCount, "sector behind");
+        check(level.walls[std::size_t(wall.nextWall)].nextWall == w, "walls behind name each other");
     }
+    check(level.faultCount >= 0 && level.faultCount <= 1 + level.sectorCount + wallCount + level.spriteCount,
+          "faults counted once per record");
+    check((level.faultCount == 0) == level.firstFault.isEmpty(), "the first fault named when there is one");
 
     const MapOutline outline = outlineOf(level);
     check(outline.solidWalls.size() + outline.twoSidedWalls.size() <= wallCount, "each wall drawn at most once");
@@ -67,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(mapFactsLine(level).startsWith(QStringLiteral("Kartenversion ")), "facts line");
     const bool original = level.version == kOriginalMapVersion && level.sectorCount <= kOriginalMaxSectors &&
                           wallCount <= kOriginalMaxWalls && level.spriteCount <= kOriginalMaxSprites;
-    check(portWarningLine(level).isEmpty() == original, "the warning follows the version and the limits");
+    check(portOnlyReasons(level).isEmpty() == original, "the reasons follow the version and the limits");
+    check(mapFaultLine(level).isEmpty() == (level.faultCount == 0), "the fault line");
     return 0;
 }

@@ -5,9 +5,10 @@
 
 #include "common/Floppy.h"
 #include "common/MapOutline.h"
+#include "common/MapPicture.h"
+#include "common/MapPreviewText.h"
 #include "common/MapReader.h"
 #include "platform/FileListBox.h"
-#include "platform/MapPicture.h"
 #include "platform/MapPreviewTip.h"
 #include "units/MOXEL2u.h"
 #include "units/froma_u.h"
@@ -79,6 +80,18 @@ TEST(MapPicture, SolidAndSharedWallsInTheirColoursAndTheStartWithItsHeading)
     EXPECT_NE(image.pixelColor(68, 128 + 9), mapcolors::Start);
     EXPECT_EQ(image.pixelColor(30, 30), mapcolors::Background);
 
+    // A start far below: a wedge at the bottom edge, seen from the middle where the start
+    // lies, its tip on the edge; the level keeps its scale.
+    TestMap far = map;
+    far.startY = 900000;
+    const QImage marked = paintMapOutline(outlineOfMap(far));
+    EXPECT_EQ(marked.pixelColor(128, 249), mapcolors::Start);
+    EXPECT_EQ(marked.pixelColor(128, 243), mapcolors::Start);
+    EXPECT_EQ(marked.pixelColor(128 - 4, 243), mapcolors::Start);
+    EXPECT_NE(marked.pixelColor(128 - 4, 250), mapcolors::Start);  // the wedge narrows towards its tip
+    EXPECT_NE(marked.pixelColor(68, 128), mapcolors::Start);
+    EXPECT_TRUE(colorNear(marked, 100, 68, mapcolors::SolidWall));
+
     map.startAngle = 512;  // along +y: downwards
     const QImage turned = paintMapOutline(outlineOfMap(map));
     EXPECT_EQ(turned.pixelColor(68, 128 + 9), mapcolors::Start);
@@ -95,15 +108,24 @@ TEST(MapPreviewText, PictureFactsAndWarningOrWhyItIsNoMap)
     const QString later = mapPreviewTip(fileOf(TestMap::grid(2, 2).withVersion(8).bytes()));
     EXPECT_EQ(embeddedImage(later).size(), QSize(256, 256));
     EXPECT_TRUE(later.contains(QStringLiteral("Kartenversion 8, 4 Sektoren, 16 Wände, 0 Sprites")));
-    EXPECT_TRUE(later.contains(
-        QStringLiteral("Läuft nur mit einem Port: Kartenversion 8 (das Originalspiel liest nur Version 7)")));
+    EXPECT_TRUE(later.contains(QStringLiteral("Läuft nur mit einem Port:</p>")));
+    EXPECT_TRUE(later.contains(QStringLiteral(">Kartenversion 8 (das Originalspiel liest nur Version 7)</p>")));
+
+    TestMap faulty = TestMap::grid(2, 1);
+    faulty.walls[1].nextSector = 0;
+    const QString withFaults = mapPreviewTip(fileOf(faulty.bytes()));
+    EXPECT_EQ(embeddedImage(withFaults).size(), QSize(256, 256));
+    EXPECT_TRUE(
+        withFaults.contains(QStringLiteral("1 Mangel: Wand 1 grenzt an eine Wand, die nicht im Sektor dahinter liegt. "
+                                           "Das Spiel lädt die Karte trotzdem.")));
 
     const struct {
         MapFileBytes file;
         const char* reason;
     } broken[] = {
         {fileOf(TestMap::grid(2, 2).bytes().left(300)), "Datei zu kurz für 16 Wände"},
-        {fileOf(TestMap::grid(1, 1).withVersion(6).bytes()), "unbekannte Kartenversion 6"},
+        {fileOf(TestMap::grid(1, 1).withVersion(6).bytes()), "Kartenversion 6 eines frühen Editors"},
+        {fileOf(TestMap::grid(1, 1).withVersion(12).bytes()), "unbekannte Kartenversion 12"},
         {MapFileBytes{std::nullopt, QByteArray(), QStringLiteral("Datei nicht gefunden")}, "Datei nicht gefunden"},
     };
     for (const auto& b : broken) {
@@ -297,14 +319,19 @@ TEST_F(PreviewTip, WarningAndNotAMapLines)
     write(QStringLiteral("later.map"), TestMap::grid(2, 2).withVersion(9));
     game->write(QStringLiteral("broken.map"), TestMap::grid(2, 2).bytes().left(300));
     game->write(QStringLiteral("notes.map"), "Hallo Welt\n");
+    TestMap faulty = TestMap::grid(2, 2).withSprites(1);
+    faulty.sprites[0].sector = 4;
+    write(QStringLiteral("faulty.map"), faulty);
     read();
     const struct {
         const char* file;
         const char* line;
         bool picture;
     } cases[] = {
-        {"big.map", "Läuft nur mit einem Port: 2.000 Sektoren (im Originalspiel höchstens 1.024)", true},
-        {"later.map", "Läuft nur mit einem Port: Kartenversion 9 (das Originalspiel liest nur Version 7)", true},
+        {"big.map", "2.000 Sektoren (im Originalspiel höchstens 1.024)", true},
+        {"later.map", "Kartenversion 9 (das Originalspiel liest nur Version 7)", true},
+        {"faulty.map",
+         "1 Mangel: Sprite 0 steht in einem Sektor, den es nicht gibt. Das Spiel lädt die Karte trotzdem.", true},
         {"broken.map", "Datei zu kurz für 16 Wände", false},
         {"notes.map", "unbekannte Kartenversion 1819042120", false},
     };
@@ -315,6 +342,30 @@ TEST_F(PreviewTip, WarningAndNotAMapLines)
         EXPECT_TRUE(tip.contains(QString::fromUtf8(c.line))) << c.file << ": " << tip.toStdString();
         EXPECT_EQ(tip.contains(QStringLiteral("Keine lesbare Karte")), !c.picture) << c.file;
         EXPECT_EQ(embeddedImage(tip).isNull(), !c.picture) << c.file;
+    }
+}
+
+// The tip is as wide as its picture, and its lines wrap within that width.
+TEST_F(PreviewTip, NoWiderThanItsPicture)
+{
+    write(QStringLiteral("all.map"), TestMap::grid(64, 33).withSprites(5000).withVersion(9));
+    game->write(QStringLiteral("short.map"), TestMap::grid(2, 2).bytes().left(300));
+    read();
+    for (const char* name : {"all.map", "short.map"}) {
+        QToolTip::hideText();
+        hover(list.get(), QString::fromLatin1(name));
+        const QString tip = settledTip();
+        ASSERT_FALSE(tip.isEmpty()) << name;
+        QWidget* label = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible()) label = widget;
+        }
+        ASSERT_TRUE(label) << name;
+        EXPECT_LE(label->width(), 256 + 12) << name;  // the tip's frame and margins
+        if (QByteArray(name) == "all.map") {
+            EXPECT_EQ(tip.count(QStringLiteral("(im Originalspiel höchstens")), 3);
+            EXPECT_GT(label->height(), 256 + 6 * label->fontMetrics().height());  // facts, heading, 4 reasons
+        }
     }
 }
 

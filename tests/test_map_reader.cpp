@@ -6,11 +6,13 @@
 #include "common/MapDescription.h"
 #include "common/MapFile.h"
 #include "common/MapOutline.h"
+#include "common/MapPicture.h"
 #include "common/MapReader.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -81,23 +83,23 @@ TEST(MapReader, AcceptsAStartOutsideEverySectorAndBytesAfterTheSprites)
 
 TEST(MapReader, OlderAndUnknownVersionsAreNamed)
 {
-    for (int version : {0, 1, 5, 6, 10, 11, -1, -7, 2147483647}) {
+    for (int version : {0, 1, 3, 10, 11, -1, -7, 2147483647}) {
         EXPECT_EQ(problemOf(TestMap::grid(1, 1).withVersion(version).bytes()),
                   QStringLiteral("unbekannte Kartenversion %1").arg(version));
+    }
+    for (int version : {4, 5, 6}) {
+        EXPECT_EQ(
+            problemOf(TestMap::grid(1, 1).withVersion(version).bytes()),
+            QStringLiteral("Kartenversion %1 eines frühen Editors (das Spiel liest erst Version 7)").arg(version));
     }
     // A text file named *.map is no map either.
     EXPECT_EQ(problemOf("Hallo Welt\n"), QStringLiteral("unbekannte Kartenversion 1819042120"));
 }
 
-TEST(MapReader, EveryKindOfDamageIsNamed)
+TEST(MapReader, RefusedOnlyWhenTheRecordsItsCountsPromiseAreMissing)
 {
     const TestMap good = TestMap::grid(3, 2).withSprites(3);  // sectors 0-5, walls 0-23
     const QByteArray goodBytes = good.bytes();
-    const auto edited = [&](const std::function<void(TestMap&)>& edit) {
-        TestMap map = good;
-        edit(map);
-        return map.bytes();
-    };
     const auto cut = [&](qsizetype length) { return goodBytes.left(length); };
     const auto patched = [&](qsizetype offset, int value) {
         QByteArray bytes = goodBytes;
@@ -109,7 +111,6 @@ TEST(MapReader, EveryKindOfDamageIsNamed)
         QByteArray bytes;
         const char* problem;
     } cases[] = {
-        // Too short, counts past the end.
         {"empty file", QByteArray(), "leere Datei"},
         {"no whole version", cut(3), "Datei zu kurz"},
         {"header cut short", cut(19), "Datei endet im Kopf"},
@@ -122,66 +123,132 @@ TEST(MapReader, EveryKindOfDamageIsNamed)
         {"sector count past the end", patched(good.sectorCountOffset(), 65535), "Datei zu kurz für 65.535 Sektoren"},
         {"wall count past the end", patched(good.wallCountOffset(), 40000), "Datei zu kurz für 40.000 Wände"},
         {"sprite count past the end", patched(good.spriteCountOffset(), 4), "Datei zu kurz für 4 Sprites"},
-        // Sectors and their walls.
-        {"walls beyond the last", edited([](TestMap& m) { m.sectors[5].wallCount = 5; }),
-         "Sektor 5 verweist auf Wände, die es nicht gibt"},
-        {"negative first wall", edited([](TestMap& m) { m.sectors[1].firstWall = -4; }),
-         "Sektor 1 verweist auf Wände, die es nicht gibt"},
-        {"sector without walls", edited([](TestMap& m) { m.sectors[2].wallCount = 0; }),
-         "Sektor 2 verweist auf Wände, die es nicht gibt"},
-        {"first wall far beyond", edited([](TestMap& m) { m.sectors[0].firstWall = 32767; }),
-         "Sektor 0 verweist auf Wände, die es nicht gibt"},
-        {"sectors sharing walls", edited([](TestMap& m) { m.sectors[1].firstWall = 2; }),
-         "Wand 2 gehört zu zwei Sektoren"},
-        {"wall of no sector", edited([](TestMap& m) { m.sectors[5].wallCount = 3; }),
-         "Wand 23 gehört zu keinem Sektor"},
-        // Wall links out of range or in broken loops.
-        {"next point beyond the walls", edited([](TestMap& m) { m.walls[2].point2 = 99; }),
-         "Wand 2 führt aus ihrem Sektor hinaus"},
-        {"next point negative", edited([](TestMap& m) { m.walls[2].point2 = -1; }),
-         "Wand 2 führt aus ihrem Sektor hinaus"},
-        {"next point in another sector", edited([](TestMap& m) { m.walls[3].point2 = 4; }),
-         "Wand 3 führt aus ihrem Sektor hinaus"},
-        {"next point is the wall itself", edited([](TestMap& m) { m.walls[6].point2 = 6; }),
-         "Wand 6 führt auf sich selbst"},
-        {"loop not closed", edited([](TestMap& m) { m.walls[2].point2 = 1; }),
-         "Die Wände um Wand 1 bilden keine geschlossene Schleife"},
-        {"wall behind out of range", edited([](TestMap& m) { m.walls[1].nextWall = 24; }),
-         "Wand 1 grenzt an eine Wand, die es nicht gibt"},
-        {"wall behind negative", edited([](TestMap& m) { m.walls[1].nextWall = -5; }),
-         "Wand 1 grenzt an eine Wand, die es nicht gibt"},
-        {"wall behind is itself", edited([](TestMap& m) { m.walls[1].nextWall = 1; }), "Wand 1 grenzt an sich selbst"},
-        {"sector behind out of range", edited([](TestMap& m) { m.walls[1].nextSector = 6; }),
-         "Wand 1 grenzt an einen Sektor, den es nicht gibt"},
-        {"wall behind without its sector", edited([](TestMap& m) { m.walls[1].nextSector = -1; }),
-         "Wand 1 grenzt an einen Sektor, den es nicht gibt"},
-        {"sector without its wall", edited([](TestMap& m) { m.walls[0].nextSector = 1; }),
-         "Wand 0 grenzt an eine Wand, die es nicht gibt"},
-        {"wall behind in another sector", edited([](TestMap& m) { m.walls[1].nextSector = 2; }),
-         "Wand 1 grenzt an eine Wand, die nicht im Sektor dahinter liegt"},
-        // Huge coordinates and other indices.
-        {"huge wall x", edited([](TestMap& m) { m.walls[3].x = kMaxMapCoordinate + 1; }),
-         "Wand 3 liegt außerhalb jeder Karte"},
-        {"huge negative wall y", edited([](TestMap& m) { m.walls[9].y = INT32_MIN; }), "Wand 9 liegt außerhalb jeder Karte"},
-        {"huge start", edited([](TestMap& m) { m.startY = -kMaxMapCoordinate - 1; }),
-         "Der Startpunkt liegt außerhalb jeder Karte"},
-        {"start sector out of range", edited([](TestMap& m) { m.startSector = 6; }), "Den Startsektor 6 gibt es nicht"},
-        {"start sector negative", edited([](TestMap& m) { m.startSector = -2; }), "Den Startsektor -2 gibt es nicht"},
-        {"sprite in no sector", edited([](TestMap& m) { m.sprites[2].sector = 6; }),
-         "Sprite 2 steht in einem Sektor, den es nicht gibt"},
-        {"sprite in sector -1", edited([](TestMap& m) { m.sprites[0].sector = -1; }),
-         "Sprite 0 steht in einem Sektor, den es nicht gibt"},
-        {"huge sprite x", edited([](TestMap& m) { m.sprites[1].x = INT32_MAX; }), "Sprite 1 liegt außerhalb jeder Karte"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(problemOf(c.bytes), QString::fromUtf8(c.problem)) << c.kind;
     }
+}
+
+// What editors of the time left in levels the game loads: each is a level with its picture,
+// its faults counted once per record that has one, the first of them named.
+TEST(MapReader, FaultsOfRealLevelsAreCountedNotRefused)
+{
+    const TestMap good = TestMap::grid(3, 2).withSprites(3);  // sectors 0-5, walls 0-23
+    // Room s has the walls 4s (top), 4s+1 (right), 4s+2 (bottom), 4s+3 (left); wall 1 faces
+    // wall 7 of room 1.
+    const auto edited = [&](const std::function<void(TestMap&)>& edit) {
+        TestMap map = good;
+        edit(map);
+        return map.bytes();
+    };
+    const struct {
+        const char* kind;
+        QByteArray bytes;
+        int faults;
+        const char* first;  // empty: no fault
+    } cases[] = {
+        {"none", good.bytes(), 0, ""},
+        // Walls behind.
+        {"wall behind in another sector than the sector behind", edited([](TestMap& m) { m.walls[1].nextSector = 2; }),
+         1, "Wand 1 grenzt an eine Wand, die nicht im Sektor dahinter liegt"},
+        {"wall behind is itself", edited([](TestMap& m) { m.walls[1].nextWall = 1; }), 2,  // wall 7 no longer answered
+         "Wand 1 grenzt an sich selbst"},
+        {"wall behind out of range", edited([](TestMap& m) { m.walls[1].nextWall = 24; }), 2,
+         "Wand 1 grenzt an eine Wand, die es nicht gibt"},
+        {"wall behind negative", edited([](TestMap& m) { m.walls[1].nextWall = -5; }), 2,
+         "Wand 1 grenzt an eine Wand, die es nicht gibt"},
+        {"sector behind out of range", edited([](TestMap& m) { m.walls[1].nextSector = 6; }), 1,
+         "Wand 1 grenzt an einen Sektor, den es nicht gibt"},
+        {"wall behind without its sector", edited([](TestMap& m) { m.walls[1].nextSector = -1; }), 1,
+         "Wand 1 grenzt an einen Sektor, den es nicht gibt"},
+        {"sector behind without its wall", edited([](TestMap& m) { m.walls[0].nextSector = 1; }), 1,
+         "Wand 0 grenzt an eine Wand, die es nicht gibt"},
+        {"walls behind not naming each other", edited([](TestMap& m) { m.walls[1].nextWall = 4; }), 2,
+         "Wand 1 grenzt an Wand 4, die nicht an sie grenzt"},
+        // Next points and loops.
+        {"next point beyond the walls", edited([](TestMap& m) { m.walls[2].point2 = 99; }), 2,  // and wall 3's loop
+         "Wand 2 führt zu einer Wand, die es nicht gibt"},
+        {"next point negative", edited([](TestMap& m) { m.walls[2].point2 = -1; }), 2,
+         "Wand 2 führt zu einer Wand, die es nicht gibt"},
+        {"next point in another sector", edited([](TestMap& m) { m.walls[3].point2 = 4; }), 2,
+         "Die Wände um Wand 0 bilden keine geschlossene Schleife"},
+        {"next point is the wall itself", edited([](TestMap& m) { m.walls[6].point2 = 6; }), 2,
+         "Wand 6 führt auf sich selbst"},
+        {"loop not closed", edited([](TestMap& m) { m.walls[2].point2 = 1; }), 1,
+         "Die Wände um Wand 3 bilden keine geschlossene Schleife"},
+        // Sectors: the last room's walls, which rooms 2 and 4 face through walls 10 and 17.
+        {"walls beyond the last", edited([](TestMap& m) { m.sectors[5].wallCount = 5; }), 1,
+         "Sektor 5 verweist auf Wände, die es nicht gibt"},
+        {"negative first wall", edited([](TestMap& m) { m.sectors[5].firstWall = -1; }), 7,  // and walls 20-23, 10, 17
+         "Sektor 5 verweist auf Wände, die es nicht gibt"},
+        {"first wall far beyond", edited([](TestMap& m) { m.sectors[5].firstWall = 32767; }), 7,
+         "Sektor 5 verweist auf Wände, die es nicht gibt"},
+        {"sector without walls", edited([](TestMap& m) { m.sectors[5].wallCount = 0; }), 7, "Sektor 5 hat keine Wände"},
+        {"sectors sharing walls", edited([](TestMap& m) { m.sectors[5].firstWall = 19; }), 5,  // walls 17, 20, 22, 23
+         "Sektor 5 teilt Wände mit Sektor 4"},
+        // Coordinates, sprites and the start.
+        {"huge wall x", edited([](TestMap& m) { m.walls[3].x = kMaxMapCoordinate + 1; }), 1,
+         "Wand 3 liegt außerhalb jeder Karte"},
+        {"huge negative wall y", edited([](TestMap& m) { m.walls[9].y = INT32_MIN; }), 1,
+         "Wand 9 liegt außerhalb jeder Karte"},
+        {"one wall, several faults", edited([](TestMap& m) {
+             m.walls[1].x = INT32_MAX;
+             m.walls[1].nextWall = 1;
+             m.walls[1].point2 = 30;
+         }),
+         3, "Wand 1 liegt außerhalb jeder Karte"},  // wall 1 once, wall 7 behind it, wall 2's loop
+        {"sprite in no sector", edited([](TestMap& m) { m.sprites[2].sector = 6; }), 1,
+         "Sprite 2 steht in einem Sektor, den es nicht gibt"},
+        {"sprite in sector -1", edited([](TestMap& m) { m.sprites[0].sector = -1; }), 1,
+         "Sprite 0 steht in einem Sektor, den es nicht gibt"},
+        {"sprite parked far out", edited([](TestMap& m) { m.sprites[1].x = 1 << 29; }), 0, ""},
+        {"huge sprite x", edited([](TestMap& m) { m.sprites[1].x = INT32_MAX; }), 0, ""},
+        {"start sector out of range", edited([](TestMap& m) { m.startSector = 6; }), 1,
+         "Den Startsektor 6 gibt es nicht"},
+        {"start sector negative", edited([](TestMap& m) { m.startSector = -2; }), 1,
+         "Den Startsektor -2 gibt es nicht"},
+        {"start outside every sector", edited([](TestMap& m) { m.startSector = -1; }), 0, ""},
+        {"start far away", edited([](TestMap& m) { m.startY = -kMaxMapCoordinate - 1; }), 0, ""},
+        {"faults everywhere: the start first", edited([](TestMap& m) {
+             m.sprites[0].sector = 9;
+             m.walls[1].nextSector = 2;
+             m.startSector = 7;
+         }),
+         3, "Den Startsektor 7 gibt es nicht"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const MapLevel level = readOrFail(c.bytes);
+        EXPECT_EQ(level.sectorCount, 6);
+        EXPECT_EQ(level.walls.size(), 24u);
+        EXPECT_EQ(level.spriteCount, 3);
+        EXPECT_EQ(level.faultCount, c.faults);
+        EXPECT_EQ(level.firstFault, QString::fromUtf8(c.first));
+        const MapOutline outline = outlineOf(level);
+        EXPECT_GE(outline.solidWalls.size() + outline.twoSidedWalls.size(), 15);  // 17 in the good level
+        EXPECT_EQ(QImage::fromData(mapPicturePng(level), "PNG").size(), QSize(256, 256));
+    }
     // Coordinates right at the edge are fine.
-    EXPECT_TRUE(readMap(edited([](TestMap& m) {
-                            m.walls[3].x = kMaxMapCoordinate;
-                            m.walls[9].y = -kMaxMapCoordinate;
-                        }))
-                    .level);
+    EXPECT_EQ(readOrFail(edited([](TestMap& m) {
+                  m.walls[3].x = kMaxMapCoordinate;
+                  m.walls[9].y = -kMaxMapCoordinate;
+              })).faultCount,
+              0);
+}
+
+TEST(MapFaults, OneLineWithTheNumberAndTheFirst)
+{
+    TestMap one = TestMap::grid(2, 1);
+    one.walls[1].nextSector = -1;
+    EXPECT_EQ(mapFaultLine(readOrFail(one.bytes())),
+              QStringLiteral(
+                  "1 Mangel: Wand 1 grenzt an einen Sektor, den es nicht gibt. Das Spiel lädt die Karte trotzdem."));
+    TestMap many = TestMap::grid(1, 1).withSprites(1500);
+    for (TestSprite& sprite : many.sprites) sprite.sector = 3;
+    EXPECT_EQ(mapFaultLine(readOrFail(many.bytes())),
+              QStringLiteral("1.500 Mängel, zuerst: Sprite 0 steht in einem Sektor, den es nicht gibt. Das Spiel lädt "
+                             "die Karte trotzdem."));
+    EXPECT_EQ(mapFaultLine(readOrFail(TestMap::grid(1, 1).bytes())), QString());
 }
 
 TEST(MapReader, EveryShorterFileIsRefusedAndEveryByteChangeIsSurvived)
@@ -210,24 +277,21 @@ TEST(MapLimits, BeyondTheOriginalGameOnlyAPortLoadsTheLevel)
     } cases[] = {
         {"small version 7", TestMap::grid(2, 2).withSprites(3), ""},
         {"1,024 sectors", TestMap::grid(32, 32), ""},
-        {"1,025 sectors", TestMap::grid(25, 41), "Läuft nur mit einem Port: 1.025 Sektoren (im Originalspiel höchstens 1.024)"},
-        {"2,000 sectors", TestMap::grid(50, 40),
-         "Läuft nur mit einem Port: 2.000 Sektoren (im Originalspiel höchstens 1.024)"},
+        {"1,025 sectors", TestMap::grid(25, 41), "1.025 Sektoren (im Originalspiel höchstens 1.024)"},
+        {"2,000 sectors", TestMap::grid(50, 40), "2.000 Sektoren (im Originalspiel höchstens 1.024)"},
         {"8,192 walls", TestMap::polygon(8192), ""},
-        {"8,193 walls", TestMap::polygon(8193), "Läuft nur mit einem Port: 8.193 Wände (im Originalspiel höchstens 8.192)"},
+        {"8,193 walls", TestMap::polygon(8193), "8.193 Wände (im Originalspiel höchstens 8.192)"},
         {"4,096 sprites", TestMap::grid(1, 1).withSprites(4096), ""},
-        {"4,097 sprites", TestMap::grid(1, 1).withSprites(4097),
-         "Läuft nur mit einem Port: 4.097 Sprites (im Originalspiel höchstens 4.096)"},
-        {"version 8", TestMap::grid(2, 2).withVersion(8),
-         "Läuft nur mit einem Port: Kartenversion 8 (das Originalspiel liest nur Version 7)"},
+        {"4,097 sprites", TestMap::grid(1, 1).withSprites(4097), "4.097 Sprites (im Originalspiel höchstens 4.096)"},
+        {"version 8", TestMap::grid(2, 2).withVersion(8), "Kartenversion 8 (das Originalspiel liest nur Version 7)"},
         {"version 9 with everything beyond", TestMap::grid(64, 33).withSprites(5000).withVersion(9),
-         "Läuft nur mit einem Port: Kartenversion 9 (das Originalspiel liest nur Version 7); 2.112 Sektoren (im "
+         "Kartenversion 9 (das Originalspiel liest nur Version 7); 2.112 Sektoren (im "
          "Originalspiel höchstens 1.024); 8.448 Wände (im Originalspiel höchstens 8.192); 5.000 Sprites (im "
          "Originalspiel höchstens 4.096)"},
     };
     for (const auto& c : cases) {
         const MapLevel level = readOrFail(c.map.bytes());
-        EXPECT_EQ(portWarningLine(level), QString::fromUtf8(c.warning)) << c.what;
+        EXPECT_EQ(portOnlyReasons(level).join(QStringLiteral("; ")), QString::fromUtf8(c.warning)) << c.what;
     }
 }
 
@@ -279,7 +343,10 @@ TEST(MapOutline, ExtremeLevelsStayInsideThePicture)
     spread.walls[0].y = -kMaxMapCoordinate;
     spread.walls[1].y = -kMaxMapCoordinate;
     TestMap point = TestMap::grid(1, 1, 0);  // every wall of no length at the start
-    for (const TestMap& map : {spread, point}) {
+    TestMap farStart = TestMap::grid(2, 2);
+    farStart.startX = INT32_MIN;
+    farStart.startY = INT32_MAX;
+    for (const TestMap& map : {spread, point, farStart}) {
         const MapOutline outline = outlineOf(readOrFail(map.bytes()));
         for (const QLineF& line : outline.solidWalls) {
             for (const QPointF& p : {line.p1(), line.p2()}) {
@@ -287,7 +354,58 @@ TEST(MapOutline, ExtremeLevelsStayInsideThePicture)
             }
         }
         EXPECT_TRUE(outline.start.x() >= 0 && outline.start.x() <= 256);
+        EXPECT_TRUE(outline.start.y() >= 0 && outline.start.y() <= 256);
     }
+}
+
+// Only the walls that can be drawn set the scale: a start far away is a mark on the edge
+// pointing at it, and walls beyond the limit or with a missing point are left out.
+TEST(MapOutline, TheWallsFillThePictureWhereverTheStartLies)
+{
+    const auto extentOf = [](const MapOutline& outline) {
+        double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+        for (const QList<QLineF>* walls : {&outline.solidWalls, &outline.twoSidedWalls}) {
+            for (const QLineF& line : *walls) {
+                for (const QPointF& p : {line.p1(), line.p2()}) {
+                    left = std::min(left, p.x()), right = std::max(right, p.x());
+                    top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+                }
+            }
+        }
+        return QRectF(QPointF(left, top), QPointF(right, bottom));
+    };
+    TestMap level = TestMap::grid(2, 2, 1000).withSprites(4);  // 2000 × 2000 units
+    level.startX = 1000 + 500000;                              // far to the right, level with the middle
+    level.startY = 1000;
+    level.startSector = -1;
+    level.sprites[0].x = 1 << 29;  // parked by the editor
+    level.walls[5].point2 = 300;   // a wall whose second point is missing
+    TestMap far = level;
+    far.walls[8].x = kMaxMapCoordinate + 5;  // a wall corner beyond the limit
+    for (const TestMap& map : {level, far}) {
+        const MapOutline outline = outlineOf(readOrFail(map.bytes()));
+        EXPECT_NEAR(extentOf(outline).left(), 8, 1e-9);
+        EXPECT_NEAR(extentOf(outline).right(), 248, 1e-9);
+        EXPECT_NEAR(extentOf(outline).top(), 8, 1e-9);
+        EXPECT_NEAR(extentOf(outline).bottom(), 248, 1e-9);
+        EXPECT_TRUE(outline.startBeyond);
+        EXPECT_NEAR(outline.start.x(), 252, 1e-9);
+        EXPECT_NEAR(outline.start.y(), 128, 1e-9);
+        EXPECT_NEAR(outline.towardsStart.x(), 1, 1e-9);
+    }
+    EXPECT_EQ(outlineOf(readOrFail(level.bytes())).solidWalls.size() +
+                  outlineOf(readOrFail(level.bytes())).twoSidedWalls.size(),
+              16 - 4 - 1);  // 16 walls, 4 joins drawn once, wall 5 left out
+
+    // A start outside every sector but inside the picture stays where it is.
+    TestMap near = TestMap::grid(4, 2, 1000);
+    near.startX = 500;
+    near.startY = -200;  // above the walls, inside the picture's upper part
+    near.startSector = -1;
+    const MapOutline nearOutline = outlineOf(readOrFail(near.bytes()));
+    EXPECT_FALSE(nearOutline.startBeyond);
+    EXPECT_NEAR(nearOutline.start.x(), 8 + 30, 1e-9);
+    EXPECT_NEAR(nearOutline.start.y(), 68 - 12, 1e-9);
 }
 
 TEST(MapFileBytes, ReadsRegularFilesOnlyAndNeverMoreThanAMapHolds)

@@ -353,9 +353,13 @@ TEST_F(MultiPlayer, UnreadableFilesAtTheFirstShowingLeaveTheDesignValues)
     EXPECT_EQ(multiu::PlayerCountText, QString());
     EXPECT_EQ(MultiPlay->ComboBox1->currentText(), QStringLiteral("COM 3"));
     EXPECT_EQ(MultiPlay->Name->text(), QString());
-    EXPECT_EQ(virtualTestArguments(), (QStringList{QStringLiteral("/q"), QStringLiteral("-map"), QStringLiteral("MYMAP.MAP")}));
+    // The virtual test takes the count the bars stand at, which the labels show.
+    EXPECT_EQ(virtualTestArguments(),
+              (QStringList{QStringLiteral("/q5"), QStringLiteral("-map"), QStringLiteral("MYMAP.MAP")}));
+    EXPECT_EQ(multiu::PlayerCountText, QStringLiteral("5"));
+    EXPECT_EQ(labels(), (QStringList{QStringLiteral("5"), QStringLiteral("5")}));
 
-    // Once a bar is touched the count is there.
+    // A bar moved later sets the count as always.
     MultiPlay->PageControl1->setCurrentIndex(0);
     QTest::keyClick(MultiPlay->TrackBar1, Qt::Key_Right);
     EXPECT_EQ(virtualTestArguments().value(0), QStringLiteral("/q6"));

@@ -1,11 +1,15 @@
 // The wrappers for the EDuke32 family of native ports (ports/eduke32/), copied into a game
-// directory whose path holds a blank and started by Levrado's commands. Stand-in ports take
-// only "-" switches, as the real ports do on Linux, and record what they got and what they
-// ignored; stand-in dialog programs record the messages meant for the screen.
+// directory whose path holds a blank and started by Levrado's commands. The stand-in ports
+// (tests/ports/eduke32-stand-in.sh) keep to the real port's rules: "-" switches only, a
+// change into $HOME/.config/eduke32 without -usecwd, a level's name looked up in the search
+// paths only. The programs Levrado starts get a home inside the test's directory, with an
+// older copy of the level in the port's folder there. Stand-in dialog programs record the
+// messages meant for the screen.
 #include "GameDir.h"
 
 #include "common/GamePrograms.h"
 #include "common/Launcher.h"
+#include "common/LevelFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -16,37 +20,21 @@
 
 namespace {
 
-// A port on Linux: "-" switches (-map and a few others take the next argument as their
-// value), file arguments by their extension; everything else it ignores. One line per
-// argument: "got <argument>" or "ignored <argument>", then "cwd <directory>" and "end".
-const QByteArray kStandInPort = R"SH(#!/bin/sh
-log="$0.log"
-takes_value=
-for argument do
-    if [ -n "$takes_value" ]; then
-        takes_value=
-        printf 'got %s\n' "$argument" >> "$log"
-        continue
-    fi
-    case $argument in
-        -map|-cfg|-g|-h|-j|-d|-x) takes_value=yes; printf 'got %s\n' "$argument" >> "$log" ;;
-        -*) printf 'got %s\n' "$argument" >> "$log" ;;
-        *.map|*.MAP|*.grp|*.GRP|*.zip|*.con|*.def) printf 'got %s\n' "$argument" >> "$log" ;;
-        *) printf 'ignored %s\n' "$argument" >> "$log" ;;
-    esac
-done
-printf 'cwd %s\nend\n' "$(pwd)" >> "$log"
-)SH";
-
 // A dialog program: records its arguments and what it reads, one call per line block.
 const QByteArray kStandInDialog = R"SH(#!/bin/sh
 { printf 'args'; printf ' [%s]' "$@"; printf '\n'; if [ "$(basename "$0")" = xmessage ]; then cat; fi; printf 'end\n'; } >> "$0.log"
 )SH";
 
+// What a stand-in port recorded (see the stand-in's header).
 struct PortRun {
     QStringList got;
     QStringList ignored;
+    QString loaded;
+    QString notFound;
+    QString saved;
+    QString settings;
     QString cwd;
+    bool startWindow = false;
 };
 
 QByteArray waitForLog(const QString& path)
@@ -68,9 +56,16 @@ PortRun portRun(const QString& portPath)
     PortRun run;
     for (const QByteArray& line : waitForLog(portPath + QStringLiteral(".log")).split('\n')) {
         const QString text = QString::fromUtf8(line);
-        if (text.startsWith(QLatin1String("got "))) run.got.append(text.mid(4));
-        if (text.startsWith(QLatin1String("ignored "))) run.ignored.append(text.mid(8));
-        if (text.startsWith(QLatin1String("cwd "))) run.cwd = text.mid(4);
+        const QString key = text.section(u' ', 0, 0);
+        const QString value = text.section(u' ', 1);
+        if (key == QLatin1String("got")) run.got.append(value);
+        if (key == QLatin1String("ignored")) run.ignored.append(value);
+        if (key == QLatin1String("loaded")) run.loaded = value;
+        if (key == QLatin1String("notfound")) run.notFound = value;
+        if (key == QLatin1String("saved")) run.saved = value;
+        if (key == QLatin1String("settings")) run.settings = value;
+        if (key == QLatin1String("cwd")) run.cwd = value;
+        if (key == QLatin1String("startwindow")) run.startWindow = true;
     }
     return run;
 }
@@ -84,6 +79,20 @@ void writeProgram(const QString& path, const QByteArray& text)
     file.setPermissions(file.permissions() | QFile::ExeOwner);
 }
 
+QByteArray standInPort()
+{
+    QFile file(QStringLiteral(LEVRADO_PORT_STAND_IN));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArrayLiteral("<missing>");
+}
+
+const QStringList kGameSwitches{QStringLiteral("-usecwd"), QStringLiteral("-nosetup")};
+
 }  // namespace
 
 class PortWrappers : public ::testing::Test {
@@ -93,16 +102,19 @@ protected:
         setLaunchReporter([this](const QString& message) { messages.append(message); });
         dir = game.file(QStringLiteral("Meine Spiele"));
         bin = game.file(QStringLiteral("bin"));
+        home = game.file(QStringLiteral("home"));
+        portFolder = home + QStringLiteral("/.config/eduke32");
         ASSERT_TRUE(QDir().mkpath(dir));
         ASSERT_TRUE(QDir().mkpath(bin));
+        ASSERT_TRUE(QDir().mkpath(portFolder));
         // The user's step: copy the folder's files into the game directory.
         const QDir ports(QStringLiteral(LEVRADO_PORTS_DIR "/eduke32"));
         for (const QString& name : ports.entryList(QDir::Files)) {
             ASSERT_TRUE(QFile::copy(ports.filePath(name), dir + u'/' + name)) << name.toStdString();
         }
-        // Only what the wrappers need besides the shell's own commands: no dialog program
-        // of the machine running the test may answer.
-        for (const char* tool : {"dirname", "basename", "iconv", "fold", "cat"}) {
+        // Only what the wrappers and stand-ins need besides the shell's own commands: no
+        // dialog program of the machine running the test may answer.
+        for (const char* tool : {"dirname", "basename", "iconv", "fold", "cat", "readlink", "tr", "mkdir"}) {
             const QString target = QStringLiteral("/usr/bin/") + QLatin1String(tool);
             ASSERT_TRUE(QFile::link(QFile::exists(target) ? target : QStringLiteral("/bin/") + QLatin1String(tool),
                                     bin + u'/' + QLatin1String(tool)));
@@ -110,13 +122,18 @@ protected:
         savedPath = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(bin));
         // The wrappers show messages only where there is a display; the stand-in dialog
-        // programs need none.
+        // programs need none. The started programs get a home of their own.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":stand-in"));
+        environment.insert(QStringLiteral("HOME"), home);
         setLaunchEnvironment(environment);
         ASSERT_TRUE(QDir::setCurrent(dir));
         level = dir + QStringLiteral("/MYMAP.MAP");
-        QFile(level).open(QIODevice::WriteOnly);
+        writeFile(level, "the level in the game directory\n");
+        // An older copy in the port's own folder, and the game's settings from an earlier
+        // start in the game directory.
+        writeFile(portFolder + QStringLiteral("/MYMAP.MAP"), "an older copy\n");
+        writeFile(dir + QStringLiteral("/eduke32.cfg"), "earlier settings\n");
     }
     void TearDown() override
     {
@@ -124,10 +141,16 @@ protected:
         setLaunchReporter({});
         setLaunchEnvironment(std::nullopt);
     }
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(bytes);
+    }
     QString port(const QString& name, const QString& where = QString())
     {
         const QString path = (where.isEmpty() ? bin : where) + u'/' + name;
-        writeProgram(path, kStandInPort);
+        writeProgram(path, standInPort());
         return path;
     }
     QString dialog(const QString& name)
@@ -136,9 +159,15 @@ protected:
         writeProgram(path, kStandInDialog);
         return path;
     }
+    // Nothing but the older copy in the port's own folder: no settings, no saved level.
+    void expectPortFolderUntouched()
+    {
+        EXPECT_EQ(QDir(portFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("MYMAP.MAP")});
+        EXPECT_EQ(contents(portFolder + QStringLiteral("/MYMAP.MAP")), QByteArrayLiteral("an older copy\n"));
+    }
 
     GameDir game;
-    QString dir, bin, level;
+    QString dir, bin, home, portFolder, level;
     QByteArray savedPath;
     QStringList messages;
 };
@@ -148,35 +177,41 @@ struct CommandCase {
     ProgramCall call;
     const char* port;
     QStringList expected;
+    QString loaded;  // the level file in the game directory the port loads
+    bool startWindow;
 };
 
-TEST_F(PortWrappers, EveryCommandReachesThePortWithNothingIgnoredAndPathsIntact)
+TEST_F(PortWrappers, EveryCommandReachesThePortAndItsLevelInTheGameDirectory)
 {
     const QString eduke32 = port(QStringLiteral("eduke32"));
     const QString mapster32 = port(QStringLiteral("mapster32"));
+    const QString umlauts = QStringLiteral("Mein Level für Drei.MAP");
+    writeFile(dir + u'/' + umlauts, "a level named with blanks and umlauts\n");
+    const QString mymap = QStringLiteral("MYMAP.MAP");
     const QList<CommandCase> cases = {
-        {"play", GamePrograms::playLevel(QFile::encodeName(level)), "eduke32", {"-map", level}},
-        {"start the game", GamePrograms::startGame(), "eduke32", {}},
-        {"edit", GamePrograms::editLevel(QByteArrayLiteral("MYMAP")), "mapster32", {"MYMAP.MAP"}},
-        {"edit without a level", GamePrograms::editLevel(QByteArray()), "mapster32", {}},
-        {"new level", GamePrograms::newLevel(), "mapster32", {}},
-        {"shipped level", GamePrograms::playShippedLevel(QStringLiteral("11"), QStringLiteral("4")), "eduke32",
-         {"-l11", "-v4"}},
+        {"play", GamePrograms::playLevel(QFile::encodeName(level)), "eduke32",
+         kGameSwitches + QStringList{"-map", mymap}, mymap, false},
+        {"play a level named with blanks and umlauts", GamePrograms::playLevel(QFile::encodeName(dir + u'/' + umlauts)),
+         "eduke32", kGameSwitches + QStringList{"-map", umlauts}, umlauts, false},
+        {"start the game", GamePrograms::startGame(), "eduke32", kGameSwitches, {}, false},
+        {"shipped level",
+         GamePrograms::playShippedLevel(QStringLiteral("11"), QStringLiteral("4")),
+         "eduke32",
+         kGameSwitches + QStringList{"-l11", "-v4"},
+         {},
+         false},
         {"virtual test as designed",
          GamePrograms::virtualMultiplayerTest(GamePrograms::virtualTestOptions(true, QStringLiteral("5"), false),
                                               QByteArrayLiteral("MYMAP")),
-         "eduke32", {"-q5", "-map", "MYMAP.MAP"}},
+         "eduke32", kGameSwitches + QStringList{"-q5", "-map", mymap}, mymap, false},
         {"virtual test, no monsters, simulated players act",
          GamePrograms::virtualMultiplayerTest(GamePrograms::virtualTestOptions(false, QStringLiteral("8"), true),
                                               QByteArrayLiteral("MYMAP")),
-         "eduke32", {"-m", "-q8", "-a", "-map", "MYMAP.MAP"}},
-        // Before a track bar was touched the count can be missing.
-        {"virtual test without a count",
-         GamePrograms::virtualMultiplayerTest(GamePrograms::virtualTestOptions(true, QString(), false),
-                                              QByteArrayLiteral("MYMAP")),
-         "eduke32", {"-q", "-map", "MYMAP.MAP"}},
-        {"game setup", GamePrograms::gameSetup(), "eduke32", {"-setup"}},
-        {"editor setup", GamePrograms::editorSetup(), "mapster32", {"-setup"}},
+         "eduke32", kGameSwitches + QStringList{"-m", "-q8", "-a", "-map", mymap}, mymap, false},
+        // Mapster32 has no switch against its start window.
+        {"edit", GamePrograms::editLevel(QByteArrayLiteral("MYMAP")), "mapster32", {"-usecwd", mymap}, mymap, true},
+        {"game setup", GamePrograms::gameSetup(), "eduke32", {"-usecwd", "-setup"}, {}, true},
+        {"editor setup", GamePrograms::editorSetup(), "mapster32", {"-usecwd", "-setup"}, {}, true},
     };
     for (const CommandCase& c : cases) {
         const QString portPath = QLatin1String(c.port) == QLatin1String("eduke32") ? eduke32 : mapster32;
@@ -185,19 +220,94 @@ TEST_F(PortWrappers, EveryCommandReachesThePortWithNothingIgnoredAndPathsIntact)
         const PortRun run = portRun(portPath);
         EXPECT_EQ(run.got, c.expected) << c.what;
         EXPECT_EQ(run.ignored, QStringList()) << c.what;
+        EXPECT_EQ(run.loaded, c.loaded.isEmpty() ? QString() : dir + u'/' + c.loaded) << c.what;
+        if (!c.loaded.isEmpty()) {
+            EXPECT_EQ(run.notFound, QString()) << c.what;
+        }
+        EXPECT_EQ(run.startWindow, c.startWindow) << c.what;
         EXPECT_EQ(run.cwd, dir) << c.what;
+        EXPECT_EQ(run.settings, dir + u'/' + QLatin1String(c.port) + QStringLiteral(".cfg")) << c.what;
     }
+    expectPortFolderUntouched();
     EXPECT_EQ(messages, QStringList());
 }
 
-TEST_F(PortWrappers, OnlyWholeSwitchesAreTranslatedAndNeverTheArgumentAfterMap)
+TEST_F(PortWrappers, TheEditorSavesItsLevelInTheGameDirectory)
+{
+    const QString mapster32 = port(QStringLiteral("mapster32"));
+    StartProgram(GamePrograms::editLevel(QByteArrayLiteral("MYMAP")));
+    PortRun run = portRun(mapster32);
+    EXPECT_EQ(run.loaded, level);
+    EXPECT_EQ(run.saved, level);
+    EXPECT_EQ(contents(level), QByteArrayLiteral("the level in the game directory\nsaved by mapster32\n"));
+
+    // A new level, and the editor without a level: the board the editor names itself is
+    // saved where Levrado lists it.
+    const ProgramCall newLevels[] = {GamePrograms::newLevel(), GamePrograms::editLevel(QByteArray())};
+    for (const ProgramCall& call : newLevels) {
+        QFile::remove(mapster32 + QStringLiteral(".log"));
+        QFile::remove(dir + QStringLiteral("/newboard.map"));
+        StartProgram(call);
+        run = portRun(mapster32);
+        EXPECT_EQ(run.notFound, QStringLiteral("newboard.map")) << call.program.toStdString();
+        EXPECT_EQ(run.saved, dir + QStringLiteral("/newboard.map")) << call.program.toStdString();
+        EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/newboard.map"))) << call.program.toStdString();
+    }
+    expectPortFolderUntouched();
+}
+
+// Without the wrappers' care the stand-in behaves as the real port did: a full path is not
+// found, a bare name finds the older copy, and the editor would save in the port's folder.
+TEST_F(PortWrappers, TheStandInPortFollowsThePortsOwnRules)
+{
+    const QString eduke32 = port(QStringLiteral("eduke32"), dir);
+    StartProgram(QStringLiteral("eduke32"), QStringLiteral("-map ") + quoteArgument(level));
+    PortRun run = portRun(eduke32);
+    EXPECT_EQ(run.loaded, QString());
+    EXPECT_EQ(run.notFound, level);
+    EXPECT_EQ(run.cwd, portFolder);
+    EXPECT_TRUE(run.startWindow);
+
+    QFile::remove(eduke32 + QStringLiteral(".log"));
+    StartProgram(QStringLiteral("eduke32"), QStringLiteral("-map MYMAP.MAP -nosetup"));
+    run = portRun(eduke32);
+    EXPECT_EQ(run.loaded, portFolder + QStringLiteral("/MYMAP.MAP"));
+    EXPECT_EQ(run.settings, portFolder + QStringLiteral("/eduke32.cfg"));
+}
+
+TEST_F(PortWrappers, ALevelInAnotherDirectoryIsLoadedFromThere)
 {
     const QString eduke32 = port(QStringLiteral("eduke32"));
-    // Levels in directories named like switches, other texts that begin with "/".
+    const QString mapster32 = port(QStringLiteral("mapster32"));
+    const QString other = dir + QStringLiteral("/Andere Level");
+    ASSERT_TRUE(QDir().mkpath(other));
+    writeFile(other + QStringLiteral("/MYMAP.MAP"), "the other level\n");
+
     StartProgram(QStringLiteral("duke3d.exe"),
-                 QStringLiteral("-map /l1 /L2 /v /q12 /m3x /x1 /a/b /ab \"/l 1\" // / -cfg /a"));
+                 QStringLiteral("-map ") + quoteArgument(other + QStringLiteral("/MYMAP.MAP")));
+    PortRun run = portRun(eduke32);
+    EXPECT_EQ(run.loaded, other + QStringLiteral("/MYMAP.MAP"));
+    EXPECT_EQ(run.cwd, other);
+    // The game's data in the game directory stays reachable.
+    EXPECT_EQ(run.got.mid(run.got.size() - 2), (QStringList{QStringLiteral("-j"), dir}));
+
+    StartProgram(QStringLiteral("build.exe"), quoteArgument(other + QStringLiteral("/MYMAP.MAP")));
+    run = portRun(mapster32);
+    EXPECT_EQ(run.loaded, other + QStringLiteral("/MYMAP.MAP"));
+    EXPECT_EQ(run.saved, other + QStringLiteral("/MYMAP.MAP"));
+    EXPECT_EQ(contents(level), QByteArrayLiteral("the level in the game directory\n"));
+}
+
+TEST_F(PortWrappers, SwitchValuesPassUnchangedAndOnlyWholeSwitchesAreTranslated)
+{
+    const QString eduke32 = port(QStringLiteral("eduke32"));
+    // Values that look like switches, after switches spelt in either case; other texts
+    // that begin with "/".
+    StartProgram(QStringLiteral("duke3d.exe"), QStringLiteral("-cfg /a -J /l1 -name /q4 -GRP /v2 -x /m -Game_Dir /m2 "
+                                                              "/l1 /L2 /v /q12 /m3x /x1 /a/b /ab \"/l 1\" // /"));
     const PortRun run = portRun(eduke32);
-    EXPECT_EQ(run.got, (QStringList{"-map", "/l1", "-L2", "-v", "-q12", "-cfg", "-a"}));
+    EXPECT_EQ(run.got, kGameSwitches + QStringList({"-cfg", "/a", "-J", "/l1", "-name", "/q4", "-GRP", "/v2", "-x",
+                                                    "/m", "-Game_Dir", "/m2", "-l1", "-L2", "-v", "-q12"}));
     EXPECT_EQ(run.ignored, (QStringList{"/m3x", "/x1", "/a/b", "/ab", "/l 1", "//", "/"}));
 }
 
@@ -206,8 +316,35 @@ TEST_F(PortWrappers, ThePortBesideTheWrappersWinsOverThePath)
     const QString onPath = port(QStringLiteral("eduke32"));
     const QString beside = port(QStringLiteral("eduke32"), dir);
     StartProgram(GamePrograms::playShippedLevel(QStringLiteral("1"), QStringLiteral("2")));
-    EXPECT_EQ(portRun(beside).got, (QStringList{"-l1", "-v2"}));
+    EXPECT_EQ(portRun(beside).got, kGameSwitches + QStringList({"-l1", "-v2"}));
     EXPECT_FALSE(QFile::exists(onPath + QStringLiteral(".log")));
+}
+
+// The wrappers linked into a game directory (not copied): each finds the shared script
+// beside its own file and the port beside the link, whatever the directory's name.
+TEST_F(PortWrappers, LinkedWrappersWorkInAnyDirectory)
+{
+    const QString onPath = port(QStringLiteral("eduke32"));
+    const QString zenity = dialog(QStringLiteral("zenity"));
+    const QDir ports(QStringLiteral(LEVRADO_PORTS_DIR "/eduke32"));
+    for (const QString& name : {QStringLiteral("Verlinkt"), QStringLiteral("Zeilenende\n")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString linked = game.file(name);
+        ASSERT_TRUE(QDir().mkpath(linked));
+        for (const QString& wrapper : ports.entryList({QStringLiteral("*.exe")}, QDir::Files)) {
+            ASSERT_TRUE(QFile::link(ports.filePath(wrapper), linked + u'/' + wrapper));
+        }
+        const QString beside = port(QStringLiteral("eduke32"), linked);
+        ASSERT_TRUE(QDir::setCurrent(linked));
+        StartProgram(GamePrograms::playShippedLevel(QStringLiteral("1"), QStringLiteral("2")));
+        EXPECT_EQ(portRun(beside).got, kGameSwitches + QStringList({"-l1", "-v2"}));
+        EXPECT_FALSE(QFile::exists(onPath + QStringLiteral(".log")));
+
+        QFile::remove(zenity + QStringLiteral(".log"));
+        StartProgram(GamePrograms::artEditor());
+        EXPECT_TRUE(waitForLog(zenity + QStringLiteral(".log")).contains("EDITART"));
+    }
+    EXPECT_EQ(messages, QStringList());
 }
 
 TEST_F(PortWrappers, ThePortsExtractorGetsTheArchiveAndThePattern)
@@ -281,7 +418,7 @@ TEST_F(PortWrappers, WithoutADisplayNoDialogIsTried)
     const QString eduke32 = port(QStringLiteral("eduke32"));
     StartProgram(GamePrograms::artEditor());
     StartProgram(GamePrograms::startGame());  // started after the art editor's wrapper
-    EXPECT_EQ(portRun(eduke32).got, QStringList());
+    EXPECT_EQ(portRun(eduke32).got, kGameSwitches);
     QThread::msleep(300);
     EXPECT_FALSE(QFile::exists(zenity + QStringLiteral(".log")));
 }

@@ -299,6 +299,15 @@ void TMultiPlay::TrackBar2Change()
 
 void TMultiPlay::Button1Click()
 {
+    // Without a count (the game files could not be read at the first showing and no bar was
+    // touched since) the game would take one player, a count nobody chose: the virtual bar's
+    // position stands for it, and both pages show it.
+    if (PlayerCountText.isEmpty()) {
+        PlayerCount = TrackBar1->value();
+        PlayerCountText = QString::number(PlayerCount);
+        VirSp->setText(PlayerCountText);
+        NetzSp->setText(PlayerCountText);
+    }
     const QString options = GamePrograms::virtualTestOptions(monsters->isChecked(), PlayerCountText, KI->isChecked());
     StartProgram(GamePrograms::virtualMultiplayerTest(options, m_levelName, m_levelPath));
 }

@@ -1,9 +1,21 @@
 # Shared by Levrado's wrappers for the EDuke32 family of native ports (duke3d.exe,
-# build.exe and the others in this folder); each wrapper sources it from its own folder.
+# build.exe and the others in this folder); each wrapper sources it from the folder of its
+# own file, links resolved, so a wrapper linked into the game directory finds it too.
 # Levrado starts the game's programs under their DOS names with DOS switches ("/l1 /v2",
-# "/q4 /a"); on Linux the ports take only "-" switches and ignore the others.
+# "/q4 /a") in the level's directory; on Linux the ports take only "-" switches and ignore
+# the others.
 
-wrapper_dir=$(CDPATH='' cd -- "$(dirname -- "$0")" && pwd)
+# The directory of the name the wrapper was started through (the game directory, also when
+# the wrapper there is a link), as an absolute path. Command substitution drops every
+# newline at the end of its output, and a directory's name may end in one: the "x" after
+# it keeps them.
+case $0 in
+    */*) wrapper_dir=${0%/*} ;;
+    *) wrapper_dir=. ;;
+esac
+if absolute=$(CDPATH='' cd -- "${wrapper_dir:-/}" && pwd && echo x); then
+    wrapper_dir=${absolute%?x}
+fi
 
 # The port's program NAME beside the wrapper, else along PATH; nothing when there is none.
 find_port() {
@@ -38,23 +50,73 @@ refuse() {
     exit 1
 }
 
-# Starts the port's program NAME with the remaining arguments, each whole argument "/" +
-# a switch letter Levrado's commands use (l, v, q, m, a) + optional digits turned into its
-# "-" form. The argument after "-map" (a level's name or full path, which may begin with
-# "/") and everything else pass unchanged.
+# Whether SWITCH (with its "-") is one of the ports' switches that take the next argument
+# as their value; the ports compare the names without regard to case. One list for both
+# programs: each ignores the other's few extra names.
+takes_value() {
+    case $(printf '%s' "$1" | tr '[:upper:]' '[:lower:]') in
+        -addon | -cachesize | -cfg | -clipmap | -conf | -connect | -d | -g | -game_dir | -gamegrp | -grp | \
+            -h | -j | -map | -mh | -mx | -name | -namesfile | -password | -port | -rts | -x)
+            return 0
+            ;;
+    esac
+    return 1
+}
+
+# The level named by LEVEL ("-map LEVEL", or a level file given on its own) as the port must
+# get it: the port strips every leading "/" from the name and looks the rest up in its
+# search paths only, its working directory first. So a level named with its directory
+# becomes its file name, with the port working in that directory: there no copy anywhere
+# else can win over it. Levrado starts the port in the level's directory already; a level
+# elsewhere moves the port there, and the directory it was started in stays among its
+# search paths (-j), for the game's data. Sets `level`.
+place_level() {
+    level=$1
+    case $1 in
+        */*) ;;
+        *) return 0 ;;
+    esac
+    level_dir=${1%/*}
+    if there=$(CDPATH='' cd -P -- "${level_dir:-/}" 2>/dev/null && pwd -P && echo x); then
+        there=${there%?x}
+    else
+        return 0  # no such directory: the port says that it finds no such level
+    fi
+    level=${1##*/}
+    [ "$there" = "$start_dir" ] && return 0
+    cd -- "$there" || exit 1
+    search_start_dir=yes
+}
+
+# Starts the port's program NAME with the remaining arguments. Each whole argument "/" + a
+# switch letter Levrado's commands use (l, v, q, m, a) + optional digits becomes its "-"
+# form; the value after a switch that takes one passes unchanged, but for the level (see
+# place_level); everything else passes unchanged.
 run_port() {
     port_name=$1
     shift
     port=$(find_port "$port_name")
     [ -n "$port" ] || refuse "Das Programm \"$port_name\" des EDuke32-Ports wurde weder im Verzeichnis \"$wrapper_dir\" noch im Suchpfad (PATH) gefunden. Bitte installieren Sie den Port oder kopieren Sie \"$port_name\" in dieses Verzeichnis."
-    after_map=
+    start_dir=$(pwd -P && echo x)
+    start_dir=${start_dir%?x}
+    search_start_dir=
+    value_of=
     for argument do
         shift
-        if [ -n "$after_map" ]; then
-            after_map=
+        if [ -n "$value_of" ]; then
+            if [ "$value_of" = level ]; then
+                place_level "$argument"
+                argument=$level
+            fi
+            value_of=
         else
             case $argument in
-                -[mM][aA][pP]) after_map=yes ;;
+                -[mM][aA][pP]) value_of=level ;;
+                -*) takes_value "$argument" && value_of=switch ;;
+                *.[mM][aA][pP])
+                    place_level "$argument"
+                    argument=$level
+                    ;;
                 /[lLvVqQmMaA]*)
                     case ${argument#/?} in
                         *[!0-9]*) ;;
@@ -65,5 +127,6 @@ run_port() {
         fi
         set -- "$@" "$argument"
     done
+    [ -z "$search_start_dir" ] || set -- "$@" -j "$start_dir"
     exec "$port" "$@"
 }

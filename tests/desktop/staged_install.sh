@@ -13,10 +13,11 @@ cd "$stage"
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-for program in levrado levrado-einrichten; do
+for program in levrado levrado-einrichten levrado-pruefen; do
   [[ -x usr/bin/$program ]] || fail "usr/bin/$program is not an installed program"
   [[ -s usr/share/man/man1/$program.1.gz ]] || fail "the manual page of $program is missing"
 done
+[[ -s usr/share/man/de/man1/levrado-pruefen.1.gz ]] || fail "the German manual page of levrado-pruefen is missing"
 for file in usr/share/applications/levrado.desktop usr/share/metainfo/levrado.metainfo.xml \
             usr/share/icons/hicolor/scalable/apps/levrado.svg \
             usr/share/doc/levrado/README.md usr/share/doc/levrado/LICENSE usr/share/doc/levrado/copyright; do

@@ -1,0 +1,166 @@
+// levrado-pruefen: checks level files as Levrado's level tip reads them, a whole folder at a
+// time, and says for each whether the original game loads it, only a port, or neither, and
+// which faults it carries; writes the levels' pictures on request. Needs no display.
+#include "common/FileOps.h"
+#include "common/IoError.h"
+#include "common/LevelCheck.h"
+#include "common/LevelFiles.h"
+#include "common/MapPicture.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstring>
+#include <malloc.h>
+
+namespace {
+
+constexpr int kAllLevels = 0;
+constexpr int kNotAllLevels = 1;
+constexpr int kWrongCall = 2;
+
+const char kUsage[] = "Aufruf: levrado-pruefen [--tsv] [--bild ORDNER] PFAD…\n";
+
+const char kHelp[] =
+    "Prüft Kartendateien von Duke Nukem 3D so, wie Levrados Vorschau sie liest: ob das\n"
+    "Originalspiel eine Karte lädt, nur ein Port oder keins von beiden, und welche Mängel sie hat.\n"
+    "Ein Ordner steht für seine Dateien auf .map (Groß- und Kleinschreibung beliebig).\n"
+    "\n"
+    "  --tsv           eine Tabelle mit Tabulatoren statt der Zeilen der Vorschau\n"
+    "  --bild ORDNER   schreibt das Bild jeder Karte als NAME.png in ORDNER\n"
+    "  --help          zeigt diese Hilfe\n"
+    "  --version       zeigt die Version\n"
+    "\n"
+    "Rückgabewert: 0, wenn jede Datei eine Karte ist; 1, wenn nicht; 2 bei falschem Aufruf.\n";
+
+void say(const QString& text) { std::fputs((text + u'\n').toUtf8().constData(), stderr); }
+
+int wrongCall(const QString& problem)
+{
+    say(QStringLiteral("levrado-pruefen: ") + problem);
+    std::fputs(kUsage, stderr);
+    return kWrongCall;
+}
+
+struct Call {
+    bool table = false;
+    QByteArray pictureFolder;  // empty: no pictures
+    QList<QByteArray> paths;
+};
+
+// Options may stand anywhere before "--"; everything after it is a path.
+std::optional<int> readCall(int argc, char** argv, Call& call)
+{
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (optionsEnd || !argument.startsWith("--")) {
+            call.paths.append(argument);
+        } else if (argument == "--") {
+            optionsEnd = true;
+        } else if (argument == "--tsv") {
+            call.table = true;
+        } else if (argument == "--bild" || argument.startsWith("--bild=")) {
+            if (argument == "--bild" && i + 1 == argc) return wrongCall(QStringLiteral("--bild braucht einen Ordner"));
+            call.pictureFolder = argument == "--bild" ? QByteArray(argv[++i]) : argument.mid(7);
+            if (call.pictureFolder.isEmpty()) return wrongCall(QStringLiteral("--bild braucht einen Ordner"));
+        } else if (argument == "--help") {
+            std::fputs(kUsage, stdout);
+            std::fputs(kHelp, stdout);
+            return kAllLevels;
+        } else if (argument == "--version") {
+            std::fputs("levrado-pruefen " LEVRADO_VERSION "\n", stdout);
+            return kAllLevels;
+        } else {
+            return wrongCall(QStringLiteral("unbekannte Option %1").arg(QString::fromLocal8Bit(argument)));
+        }
+    }
+    if (call.paths.isEmpty()) return wrongCall(QStringLiteral("kein PFAD angegeben"));
+    return std::nullopt;
+}
+
+// Why pictures cannot go into `folder`; empty when they can.
+QString pictureFolderProblem(const QByteArray& folder)
+{
+    const QString shown = QString::fromLocal8Bit(folder);
+    struct stat info {};
+    if (::stat(folder.constData(), &info) != 0) return QStringLiteral("Den Bildordner %1 gibt es nicht").arg(shown);
+    if (!S_ISDIR(info.st_mode)) return QStringLiteral("%1 ist kein Ordner").arg(shown);
+    if (::access(folder.constData(), W_OK | X_OK) != 0) {
+        return QStringLiteral("In den Bildordner %1 kann nicht geschrieben werden").arg(shown);
+    }
+    return QString();
+}
+
+// Writes `png` as the file `path`, replacing whatever had the name; false, said on standard
+// error, when it cannot be written.
+bool writePicture(const QByteArray& path, const QByteArray& png)
+{
+    try {
+        FileOps::Descriptor file = FileOps::createAfresh(path);
+        FileOps::writeAll(file.get(), png, path);
+        if (!file.close()) throwIoErrorAt(errno, path);
+        return true;
+    } catch (const std::exception& error) {
+        say(QStringLiteral("levrado-pruefen: Bild %1 nicht geschrieben: %2")
+                .arg(QString::fromLocal8Bit(path), QString::fromUtf8(error.what())));
+        return false;
+    }
+}
+
+void put(const QByteArray& text) { std::fwrite(text.constData(), 1, size_t(text.size()), stdout); }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Each picture's buffers are taken and freed again: keep freed memory for the next one
+    // instead of returning it to the system, which costs fresh page faults for every level.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    Call call;
+    if (const std::optional<int> status = readCall(argc, argv, call)) return *status;
+    if (!call.pictureFolder.isEmpty()) {
+        const QString problem = pictureFolderProblem(call.pictureFolder);
+        if (!problem.isEmpty()) return wrongCall(problem);
+    }
+
+    static char outputBuffer[1 << 16];
+    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+    int status = kAllLevels;
+    PictureNames pictureNames;
+    if (call.table) put(tableHeader());
+    for (const QByteArray& path : call.paths) {
+        QList<QByteArray> files;
+        try {
+            files = filesOfPath(path);
+        } catch (const EInOutError& error) {
+            // A folder that cannot be read is reported as a file that cannot.
+            const CheckedFile unreadable{path, std::nullopt, error.message()};
+            put(call.table ? tableRow(unreadable) : plainReport(unreadable));
+            status = kNotAllLevels;
+            continue;
+        }
+        for (const QByteArray& file : files) {
+            const CheckedFile checked = checkLevelFile(file);
+            put(call.table ? tableRow(checked) : plainReport(checked));
+            if (!checked.level) {
+                status = kNotAllLevels;
+                continue;
+            }
+            if (call.pictureFolder.isEmpty()) continue;
+            const QByteArray picture = joinPath(call.pictureFolder, pictureNames.nameFor(file));
+            if (!writePicture(picture, mapPicturePng(*checked.level))) status = kNotAllLevels;
+        }
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        say(QStringLiteral("levrado-pruefen: Die Ausgabe konnte nicht geschrieben werden: %1")
+                .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return kNotAllLevels;
+    }
+    return status;
+}

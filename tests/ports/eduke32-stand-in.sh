@@ -1,0 +1,139 @@
+#!/bin/sh
+# A stand-in for the programs of the EDuke32 port on Linux, installed as eduke32, mapster32
+# or kextract. It keeps to the port's rules for its command line and its files (learnt from
+# the port's public source; no code of it) and writes what it got and did into
+# "<its own path>.log", one line each:
+#   got ARG | ignored ARG   each argument, used or not ("/" switches are no switches on
+#                           Linux; a file argument counts by its extension)
+#   startwindow             the start window opens
+#   loaded PATH | notfound NAME   the level it looked up
+#   saved PATH              the editor saved its level (this one saves each time it ends,
+#                           as a user would after a change; not after -setup)
+#   settings PATH           the settings file it wrote
+#   cwd DIR                 its working directory after start-up
+#   end
+# The rules of eduke32 and mapster32:
+# - Unless -usecwd is given, or a file user_profiles_disabled (for mapster32 also
+#   m32_usecwd) stands in the start directory, the program makes $HOME/.config/eduke32 and
+#   changes into it.
+# - A level's name loses every leading "/" and is looked up in the working directory, then
+#   in $HOME/.config/eduke32 (when in use), then in the -j folders (the last given first),
+#   then in the start directory. Without an extension the name gets ".map". mapster32
+#   first tries the name as it was given, and works on "newboard.map" without one.
+# - The settings ("<program>.cfg") are read and written in the working directory.
+# - eduke32 opens its start window for -setup, without -nosetup, and while it has no
+#   settings file yet; mapster32 opens it every time (it has no switch against it).
+case $0 in
+    /*) log=$0.log ;;
+    *) log=$(pwd)/$0.log ;;
+esac
+program=${0##*/}
+note() { printf '%s %s\n' "$1" "$2" >>"$log"; }
+lower() { printf '%s' "$1" | tr '[:upper:]' '[:lower:]'; }
+
+if [ "$program" = kextract ]; then
+    for argument do note got "$argument"; done
+    note cwd "$(pwd)"
+    echo end >>"$log"
+    exit 0
+fi
+
+start_dir=$(pwd)
+use_cwd='' no_setup='' setup='' level='' j_dirs='' value_of=''
+for argument do
+    if [ -n "$value_of" ]; then
+        case $value_of in
+            level) level=$argument ;;
+            j) j_dirs="$argument
+$j_dirs" ;;
+        esac
+        value_of=
+        note got "$argument"
+        continue
+    fi
+    case $argument in
+        -*)
+            note got "$argument"
+            case $(lower "$argument") in
+                -usecwd) use_cwd=yes ;;
+                -nosetup) no_setup=yes setup='' ;;
+                -setup) setup=yes ;;
+                -map) [ "$program" = eduke32 ] && value_of=level ;;
+                -j) value_of=j ;;
+                -addon | -cachesize | -cfg | -clipmap | -conf | -connect | -d | -g | -game_dir | -gamegrp | -grp | \
+                    -h | -mh | -mx | -name | -namesfile | -password | -port | -rts | -x)
+                    value_of=other
+                    ;;
+            esac
+            ;;
+        *)
+            case $(lower "$argument") in
+                *.map)
+                    note got "$argument"
+                    level=$argument
+                    ;;
+                *.grp | *.zip | *.con | *.def | *.rts) note got "$argument" ;;
+                *) note ignored "$argument" ;;
+            esac
+            ;;
+    esac
+done
+
+home_dir=
+if [ -z "$use_cwd" ] && [ ! -e user_profiles_disabled ] && { [ "$program" != mapster32 ] || [ ! -e m32_usecwd ]; }; then
+    home_dir="$HOME/.config/eduke32"
+    mkdir -p -- "$home_dir" && cd -- "$home_dir" || home_dir=
+fi
+
+settings=$program.cfg
+if [ -n "$setup" ] || [ "$program" = mapster32 ] || [ -z "$no_setup" ] || [ ! -e "$settings" ]; then
+    echo startwindow >>"$log"
+fi
+
+# The path of the level NAME as the program finds it; nothing when there is none.
+find_level() {
+    if [ "$program" = mapster32 ] && [ -f "$1" ]; then
+        case $1 in
+            /*) printf '%s\n' "$1" ;;
+            *) printf '%s\n' "$(pwd)/$1" ;;
+        esac
+        return
+    fi
+    stripped=$1
+    while :; do
+        case $stripped in
+            /*) stripped=${stripped#/} ;;
+            *) break ;;
+        esac
+    done
+    [ -f "./$stripped" ] && printf '%s\n' "$(pwd)/$stripped" && return
+    [ -n "$home_dir" ] && [ -f "$home_dir/$stripped" ] && printf '%s\n' "$home_dir/$stripped" && return
+    while IFS= read -r dir; do
+        [ -n "$dir" ] && [ -f "$dir/$stripped" ] && printf '%s\n' "$dir/$stripped" && return
+    done <<EOF
+$j_dirs
+EOF
+    [ -f "$start_dir/$stripped" ] && printf '%s\n' "$start_dir/$stripped"
+}
+
+if [ "$program" = mapster32 ] && [ -z "$level" ]; then level=newboard.map; fi
+if [ -n "$level" ]; then
+    case ${level##*/} in
+        *.*) ;;
+        *) level=$level.map ;;
+    esac
+    found=$(find_level "$level")
+    if [ -n "$found" ]; then note loaded "$found"; else note notfound "$level"; fi
+    if [ "$program" = mapster32 ] && [ -z "$setup" ]; then
+        echo "saved by mapster32" >>"$level"
+        case $level in
+            /*) note saved "$level" ;;
+            *) note saved "$(pwd)/$level" ;;
+        esac
+    fi
+fi
+
+echo "written by $program" >>"$settings"
+note settings "$(pwd)/$settings"
+note cwd "$(pwd)"
+echo end >>"$log"
