@@ -242,18 +242,22 @@ int spawnDetached(const QByteArray& program, const QList<QByteArray>& arguments,
 
 }  // namespace
 
-void StartProgram(const QString& program, const QString& parameters)
+bool StartProgram(const QString& program, const QString& parameters)
 {
     const QByteArray dir = currentDirectoryBytes();
     if (dir.isEmpty()) throwIoErrorFromErrno(errno);
     const LaunchPlan plan = planLaunch(program, parameters, argumentText(dir), qEnvironmentVariable("PATH"));
     if (!plan.message.isEmpty()) {
         report(plan.message);
-        return;
+        return false;
     }
     QList<QByteArray> arguments;
     for (const QString& argument : plan.arguments) arguments.append(argumentBytes(argument));
     const int failure = spawnDetached(argumentBytes(plan.program), arguments, dir);
     if (failure == EMFILE || failure == ENFILE) throw EInOutError(IoCode::TooManyOpenFiles);
-    if (failure != 0) report(programNotStartedMessage(program));
+    if (failure != 0) {
+        report(programNotStartedMessage(program));
+        return false;
+    }
+    return true;
 }

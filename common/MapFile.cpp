@@ -15,8 +15,9 @@ namespace {
 
 FileStamp stampOf(const struct stat& info)
 {
-    return FileStamp{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), std::int64_t(info.st_mtim.tv_sec),
-                     std::int64_t(info.st_mtim.tv_nsec)};
+    return FileStamp{std::uint64_t(info.st_dev),        std::uint64_t(info.st_ino),
+                     std::int64_t(info.st_mtim.tv_sec), std::int64_t(info.st_mtim.tv_nsec),
+                     std::int64_t(info.st_ctim.tv_sec), std::int64_t(info.st_ctim.tv_nsec)};
 }
 
 MapFileBytes failed(const QString& problem)
@@ -30,7 +31,8 @@ MapFileBytes failed(const QString& problem)
 
 size_t qHash(const FileStamp& stamp, size_t seed) noexcept
 {
-    return qHashMulti(seed, stamp.device, stamp.inode, stamp.modifiedSeconds, stamp.modifiedNanoseconds);
+    return qHashMulti(seed, stamp.device, stamp.inode, stamp.modifiedSeconds, stamp.modifiedNanoseconds,
+                      stamp.changedSeconds, stamp.changedNanoseconds);
 }
 
 std::optional<FileStamp> fileStampOf(const QByteArray& path)

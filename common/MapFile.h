@@ -8,13 +8,17 @@
 #include <cstdint>
 #include <optional>
 
-// A file's identity (device and inode) and modification time: a file keeps its stamp
-// until it is written, however it is renamed or copied over.
+// A file's identity (device and inode), modification time and change time. Any change
+// to the file gives it a new stamp: a write, also one that puts the modification time
+// back (`cp -p`, `unzip -o`), since that moves the change time on; so do a rename and a
+// change of its permissions.
 struct FileStamp {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 size_t qHash(const FileStamp& stamp, size_t seed = 0) noexcept;

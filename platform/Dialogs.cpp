@@ -1,11 +1,14 @@
 #include "platform/Dialogs.h"
 
+#include "common/LevelFiles.h"
 #include "platform/FormRoles.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,9 +127,37 @@ QString execInputBox(const QString& caption, const QString& prompt, const QStrin
     return execForOwner(dialog) == QDialog::Accepted ? edit->text() : preset;
 }
 
+// Qt's file dialog, which finds a typed name to open in any letter case, as the game's own
+// file system would: "typed" finds "typed.MAP". Qt itself looks only for the exact spelling
+// (with its default extension added) and refuses the name before the program sees it.
+class LevelFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    // The file chosen: the one found for a typed name, else the dialog's own choice.
+    QString chosenFile() const { return m_found.isEmpty() ? selectedFiles().value(0) : m_found; }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (acceptMode() == AcceptOpen && files.size() == 1 && !QFileInfo::exists(files.constFirst())) {
+            const QString found = QFile::decodeName(resolvePathIgnoringCase(QFile::encodeName(files.constFirst())));
+            if (QFileInfo(found).isFile()) {
+                m_found = found;
+                QDialog::accept();
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    QString m_found;
+};
+
 std::optional<QString> execFileDialog(const FileDialogRequest& request, bool save)
 {
-    QFileDialog dialog(boxOwner());
+    LevelFileDialog dialog(boxOwner());
     // Qt's own dialog, in German, whatever the desktop: a desktop's native dialog (GTK's on
     // GNOME) speaks the desktop's language and filters by letter case, hiding "MYMAP.MAP".
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -137,8 +168,8 @@ std::optional<QString> execFileDialog(const FileDialogRequest& request, bool sav
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     dialog.setOption(QFileDialog::ReadOnly, false);
     if (!request.initialPath.isEmpty()) dialog.selectFile(request.initialPath);
-    if (execForOwner(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    if (execForOwner(dialog) != QDialog::Accepted || dialog.chosenFile().isEmpty()) return std::nullopt;
+    return dialog.chosenFile();
 }
 
 class WidgetDialogs final : public DialogBackend {

@@ -54,6 +54,11 @@ void TDirectoryListBox::setDirectory(const QString& dir)
                                                      : QDir::cleanPath(dir) == m_directory;
         if (chosenAlready) return;
     }
+    readDirectory(dir);
+}
+
+void TDirectoryListBox::readDirectory(const QString& dir)
+{
     const QList<DirectoryLine> lines = directoryLines(dir);
 
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -84,7 +89,7 @@ void TDirectoryListBox::setItemHeight(int height)
 void TDirectoryListBox::openLine(int row)
 {
     const QListWidgetItem* line = item(row);
-    if (line) setDirectory(line->data(kPathRole).toString());
+    if (line) readDirectory(line->data(kPathRole).toString());
 }
 
 void TDirectoryListBox::keyPressEvent(QKeyEvent* event)
