@@ -3,15 +3,15 @@
 # start-up time to the painted main window and peak memory against a bare Qt window, and
 # re-reading a level directory of 10,000 files against `find | sort -f`; and, on a real
 # display (Xvfb with openbox), the time from the main window's activation to its painted
-# list for 50,000 files against `find | LC_ALL=C sort -f`, and from F5 to the painted list
-# against the same; and the level preview's figures (bench/map_preview.cpp), each beside its
-# own yardstick; and the checker levrado-pruefen over 1,000 levels against `cat` of them
-# (bench/checker.cpp).
+# list for 50,000 files, and from F5 to the painted list, against `find | LC_ALL=C sort -f`,
+# and the about window's CPU share animating beside standing still; and the level preview's figures (bench/map_preview.cpp),
+# each beside its own yardstick; and the checker levrado-pruefen over 1,000 levels against
+# `cat` of them (bench/checker.cpp).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLEVRADO_TESTS=OFF -DLEVRADO_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target bench_startup_levrado bench_startup_bare bench_reread bench_activation bench_map_preview bench_checker >/dev/null
+cmake --build "$build" -j "$(nproc)" --target bench_startup_levrado bench_startup_bare bench_reread bench_activation bench_map_preview bench_checker bench_about_cpu >/dev/null
 export QT_QPA_PLATFORM=offscreen
 runs=15
 
@@ -57,6 +57,10 @@ else
   sleep 1
 fi
 read -r act_ms act_cpu f5_ms f5_cpu act_listed < <(DISPLAY="$display" QT_QPA_PLATFORM=xcb "$build/bench/bench_activation" "$big" $runs)
+# The about window on the same display: animating, standing still, and two bare timers.
+about="$(mktemp -d)"; cp "$root"/demo/* "$about"/
+read -r about_anim about_idle about_bare about_scroll about_pulse < <(DISPLAY="$display" QT_QPA_PLATFORM=xcb "$build/bench/bench_about_cpu" "$about" 20)
+rm -rf "$about"
 [ -n "$wm" ] && kill "$wm" "$xvfb"
 read -r findbig_ms findbig_cpu < <(for _ in $(seq $runs); do
   s=$(date +%s%N)
@@ -74,5 +78,9 @@ printf '%-44s %12s %12s %8s\n' "activation to painted list, 50,000 files ($act_l
 printf '%-44s %12s %12s %8s\n' "the same, CPU ms" "$act_cpu" "$findbig_cpu" "$(echo "scale=2; $act_cpu / $findbig_cpu" | bc)"
 printf '%-44s %12s %12s %8s\n' "F5 to painted list, 50,000 files, wall ms" "$f5_ms" "$findbig_ms" "$(echo "scale=2; $f5_ms / $findbig_ms" | bc)"
 printf '%-44s %12s %12s %8s\n' "the same, CPU ms" "$f5_cpu" "$findbig_cpu" "$(echo "scale=2; $f5_cpu / $findbig_cpu" | bc)"
+printf '%-44s %12s %12s\n' "about window, CPU % of a core (20 s each)" "animating" "still"
+printf '%-44s %12s %12s\n' "  Levrado" "$about_anim" "$about_idle"
+printf '%-44s %12s\n' "  two bare timers of 55 and 50 ms" "$about_bare"
+printf '%-44s %12s %12s\n' "  mean step, ms (designed 55 and 50)" "$about_scroll" "$about_pulse"
 "$build/bench/bench_map_preview"
 "$build/bench/bench_checker"

@@ -1,7 +1,9 @@
 # Where `cmake --install` puts Levrado.
 #
 # System layout (the default): the places GNUInstallDirs names, as a distribution packages it
-# (`--prefix /usr`, staged with DESTDIR), or `--prefix ~/.local` for one user.
+# (`--prefix /usr`, staged with DESTDIR), or `--prefix ~/.local` for one user. The programs go
+# to bin/, or to games/ in the Debian package (LEVRADO_DEBIAN_PACKAGE=ON), whose section is
+# "games"; their manual pages are section 6 either way.
 # Game-directory layout (LEVRADO_GAME_DIR_LAYOUT=ON): the program and its README at the top of
 # the prefix, for `--prefix GAME_DIR`, beside the game's own programs.
 include(GNUInstallDirs)
@@ -10,7 +12,19 @@ if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
   set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/levrado)
 endif()
 
+# The programs installed, one place for all of them: every one in the system layout; in a
+# game directory those that work there (levrado-einrichten readies game directories for a
+# system install).
+set(LEVRADO_INSTALLED_PROGRAMS levrado levrado-einrichten levrado-pruefen)
+set(LEVRADO_GAME_DIR_PROGRAMS levrado levrado-pruefen)
+if(LEVRADO_DEBIAN_PACKAGE)
+  set(LEVRADO_PROGRAM_DIR games)
+else()
+  set(LEVRADO_PROGRAM_DIR ${CMAKE_INSTALL_BINDIR})
+endif()
+
 set(LEVRADO_DESKTOP_DIR ${CMAKE_CURRENT_SOURCE_DIR}/resources/desktop)
+set(LEVRADO_MAN_DIR ${CMAKE_CURRENT_SOURCE_DIR}/resources/man)
 set(LEVRADO_ICON_DIR ${CMAKE_CURRENT_SOURCE_DIR}/resources/icons)
 set(LEVRADO_ICON_SIZES 16 22 24 32 48 64 128 256)
 
@@ -19,17 +33,17 @@ set(LEVRADO_ICON_SIZES 16 22 24 32 48 64 128 256)
 if(LEVRADO_GAME_DIR_LAYOUT)
   set(LEVRADO_README_FROM_PROGRAM README.md)
 else()
-  file(RELATIVE_PATH LEVRADO_README_FROM_PROGRAM /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_DOCDIR}/README.md)
+  file(RELATIVE_PATH LEVRADO_README_FROM_PROGRAM /prefix/${LEVRADO_PROGRAM_DIR} /prefix/${CMAKE_INSTALL_DOCDIR}/README.md)
 endif()
 target_compile_definitions(levrado_ui PRIVATE LEVRADO_README_FROM_PROGRAM="${LEVRADO_README_FROM_PROGRAM}")
 
 if(LEVRADO_GAME_DIR_LAYOUT)
-  install(TARGETS levrado levrado-pruefen RUNTIME DESTINATION .)
+  install(TARGETS ${LEVRADO_GAME_DIR_PROGRAMS} RUNTIME DESTINATION .)
   install(FILES README.md DESTINATION .)
   return()
 endif()
 
-install(TARGETS levrado levrado-einrichten levrado-pruefen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ${LEVRADO_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${LEVRADO_PROGRAM_DIR})
 
 install(FILES ${LEVRADO_DESKTOP_DIR}/levrado.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${LEVRADO_DESKTOP_DIR}/levrado.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -40,49 +54,49 @@ foreach(size ${LEVRADO_ICON_SIZES})
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME levrado.png)
 endforeach()
 
-# Manual pages, compressed as Debian ships them.
-set(LEVRADO_MAN_PAGES levrado.1 levrado-einrichten.1)
+# Manual pages: every page under resources/man (English) and resources/man/<language>/ (German
+# …), section by the file's extension, compressed as Debian ships them.
+file(GLOB LEVRADO_MAN_PAGES CONFIGURE_DEPENDS RELATIVE ${LEVRADO_MAN_DIR}
+     ${LEVRADO_MAN_DIR}/*.[1-9] ${LEVRADO_MAN_DIR}/*/*.[1-9])
 set(LEVRADO_MAN_PAGES_GZ)
 foreach(page ${LEVRADO_MAN_PAGES})
+  get_filename_component(language ${page} DIRECTORY)
+  string(REGEX REPLACE "^.*\\.([1-9])$" "\\1" section ${page})
   set(compressed ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.gz)
+  get_filename_component(compressed_dir ${compressed} DIRECTORY)
   add_custom_command(OUTPUT ${compressed}
-    COMMAND ${CMAKE_COMMAND} -E copy ${LEVRADO_DESKTOP_DIR}/${page} ${CMAKE_CURRENT_BINARY_DIR}/man/${page}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${compressed_dir}
+    COMMAND ${CMAKE_COMMAND} -E copy ${LEVRADO_MAN_DIR}/${page} ${CMAKE_CURRENT_BINARY_DIR}/man/${page}
     COMMAND gzip -9nf ${CMAKE_CURRENT_BINARY_DIR}/man/${page}
-    DEPENDS ${LEVRADO_DESKTOP_DIR}/${page}
+    DEPENDS ${LEVRADO_MAN_DIR}/${page}
     COMMENT "Compressing the manual page ${page}"
     VERBATIM)
   list(APPEND LEVRADO_MAN_PAGES_GZ ${compressed})
+  if(language)
+    install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/${language}/man${section})
+  else()
+    install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+  endif()
 endforeach()
 add_custom_target(levrado_man_pages ALL DEPENDS ${LEVRADO_MAN_PAGES_GZ})
-install(FILES ${LEVRADO_MAN_PAGES_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# The checker's manual page, in English and in German (resources/man/de/, installed under
-# share/man/de/), compressed the same way.
-set(LEVRADO_CHECKER_MAN_PAGES_GZ)
-foreach(language en de)
-  if(language STREQUAL "en")
-    set(source ${CMAKE_CURRENT_SOURCE_DIR}/resources/man/levrado-pruefen.1)
-    set(destination ${CMAKE_INSTALL_MANDIR}/man1)
-  else()
-    set(source ${CMAKE_CURRENT_SOURCE_DIR}/resources/man/${language}/levrado-pruefen.1)
-    set(destination ${CMAKE_INSTALL_MANDIR}/${language}/man1)
-  endif()
-  set(copied ${CMAKE_CURRENT_BINARY_DIR}/man/${language}/levrado-pruefen.1)
-  add_custom_command(OUTPUT ${copied}.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copied}
-    COMMAND gzip -9nf ${copied}
-    DEPENDS ${source}
-    COMMENT "Compressing the manual page levrado-pruefen.1 (${language})"
-    VERBATIM)
-  list(APPEND LEVRADO_CHECKER_MAN_PAGES_GZ ${copied}.gz)
-  install(FILES ${copied}.gz DESTINATION ${destination})
-endforeach()
-add_custom_target(levrado_checker_man_pages ALL DEPENDS ${LEVRADO_CHECKER_MAN_PAGES_GZ})
-
-install(FILES README.md LICENSE ${LEVRADO_DESKTOP_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The package leaves the licence's text to Debian's own copy, which its copyright file names.
+install(FILES README.md ${LEVRADO_DESKTOP_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(NOT LEVRADO_DEBIAN_PACKAGE)
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 
 # share/levrado/: the program's own data. Wrappers for native ports of the game's engine go
 # to share/levrado/ports/<port>/ (eduke32 …), installed by their own rules beside this line.
 set(LEVRADO_DATA_DIR ${CMAKE_INSTALL_DATADIR}/levrado)
 
-include(cmake/Package.cmake)
+if(LEVRADO_DEBIAN_PACKAGE)
+  include(cmake/Package.cmake)
+else()
+  # `cpack` here would package the plain layout (programs in bin/) under the package's name:
+  # it says where the package is made instead.
+  file(WRITE ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+       "message(FATAL_ERROR \"Dieser Build-Ordner ist nicht für das Debian-Paket eingerichtet. \"
+        \"Das Paket entsteht in einem eigenen Ordner, mit -DLEVRADO_DEBIAN_PACKAGE=ON eingerichtet \"
+        \"(siehe README, Abschnitt Installing).\")\n")
+endif()

@@ -190,8 +190,9 @@ QByteArray readAt(int fd, off_t offset, qsizetype count)
 
 FileStamp stampOf(const struct stat& info)
 {
-    return FileStamp{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), std::int64_t(info.st_mtim.tv_sec),
-                     std::int64_t(info.st_mtim.tv_nsec)};
+    return FileStamp{std::uint64_t(info.st_dev),        std::uint64_t(info.st_ino),
+                     std::int64_t(info.st_mtim.tv_sec), std::int64_t(info.st_mtim.tv_nsec),
+                     std::int64_t(info.st_ctim.tv_sec), std::int64_t(info.st_ctim.tv_nsec)};
 }
 
 std::optional<FileStamp> stampAt(const QByteArray& path)
@@ -304,9 +305,9 @@ void renameInto(const QByteArray& from, const QByteArray& to)
     if (::rename(from.constData(), to.constData()) != 0) throwIoErrorAt(errno, to);
 }
 
-QByteArray createPrivateDirectory()
+QByteArray createPrivateDirectory(const QByteArray& prefix)
 {
-    QByteArray pattern = joinPath(QFile::encodeName(QDir::tempPath()), "levrado-XXXXXX");
+    QByteArray pattern = joinPath(QFile::encodeName(QDir::tempPath()), prefix + "XXXXXX");
     if (::mkdtemp(pattern.data()) == nullptr) return {};
     return pattern;
 }

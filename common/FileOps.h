@@ -91,13 +91,17 @@ QByteArray readUpTo(int fd, qint64 limit, const QByteArray& path);
 // `count` bytes at `offset` of the open file `fd`; fewer where the file ends or a read fails.
 QByteArray readAt(int fd, off_t offset, qsizetype count);
 
-// A file's identity (device and inode) and modification time: a file keeps its stamp until
-// it is written, however it is renamed or copied over.
+// A file's identity (device and inode), modification time and change time. Any change to
+// the file gives it a new stamp: a write, also one that puts the modification time back
+// (`cp -p`, `unzip -o`), since that moves the change time on; so do a rename and a change
+// of its permissions.
 struct FileStamp {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 FileStamp stampOf(const struct stat& info);
@@ -162,8 +166,9 @@ inline constexpr char kWorkFilePrefix[] = ".~lv";
 inline constexpr int kLeftoverAgeSeconds = 10 * 60;
 
 // A new directory only the running user may enter (mode 0700) in the system's directory for
-// temporary files (as Qt names it); empty when none can be made.
-QByteArray createPrivateDirectory();
+// temporary files (as Qt names it), named `prefix` and six random characters; empty when
+// none can be made.
+QByteArray createPrivateDirectory(const QByteArray& prefix);
 // Removes `dir` and everything below it, links not followed.
 void removeTree(const QByteArray& dir);
 

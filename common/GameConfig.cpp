@@ -18,7 +18,6 @@ namespace {
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kEndOfFile = '\x1A';
-const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
 // ---- Values --------------------------------------------------------------------------
 
@@ -74,9 +73,10 @@ std::optional<QByteArray> encodeLineText(const QString& text, const QString& whe
 {
     qsizetype bad = firstCharacterNotInCp1252(text);
     if (bad < 0) {
-        bad = text.indexOf(QChar(kCarriageReturn));
-        const qsizetype eofMark = text.indexOf(QChar(kEndOfFile));
-        if (bad < 0 || (eofMark >= 0 && eofMark < bad)) bad = eofMark;
+        for (const char ending : {kCarriageReturn, kLineFeed, kEndOfFile}) {
+            const qsizetype at = text.indexOf(QChar(ending));
+            if (at >= 0 && (bad < 0 || at < bad)) bad = at;
+        }
     }
     if (bad >= 0) {
         refusal = unsavableCharacterMessage(text, bad, where, files);
@@ -89,10 +89,11 @@ class Copier {
 public:
     explicit Copier(QByteArrayView input) : m_in(input) {}
 
-    void writeLine(const QByteArray& line)
+    // Writes `line` in place of the line last read, with that line's line end.
+    void replaceLastRead(const QByteArray& line)
     {
         m_out += line;
-        m_out += kLineEnd;
+        m_out += m_in.lastLineEnd();
     }
     // Copies the lines up to the next one that begins with `key`, which is read and not
     // written. False when the key does not come again.
@@ -101,15 +102,15 @@ public:
         while (!m_in.eof()) {
             const QByteArray line = m_in.readLine();
             if (beginsWith(line, key)) return true;
-            writeLine(line);
+            replaceLastRead(line);
         }
         return false;
     }
-    // Copies the rest; at least one line, empty when the input is at its end already.
+    // Copies the rest (at the end already, an empty line without line end: nothing).
     void copyRest()
     {
         do {
-            writeLine(m_in.readLine());
+            replaceLastRead(m_in.readLine());
         } while (!m_in.eof());
     }
     QByteArray readLine() { return m_in.readLine(); }
@@ -124,33 +125,44 @@ private:
 
 // ---- ConfigText -------------------------------------------------------------------------
 
-QList<QByteArray> splitConfigLines(QByteArrayView bytes)
+QList<ConfigLine> readConfigLines(QByteArrayView bytes)
 {
     const qsizetype endMark = bytes.indexOf(kEndOfFile);
     if (endMark >= 0) bytes = bytes.first(endMark);
-    QList<QByteArray> lines;
+    QList<ConfigLine> lines;
     qsizetype start = 0;
     while (start < bytes.size()) {
-        const qsizetype cr = bytes.indexOf(kCarriageReturn, start);
-        if (cr < 0) {
-            lines.append(bytes.sliced(start).toByteArray());
-            break;
-        }
-        lines.append(bytes.sliced(start, cr - start).toByteArray());
-        start = cr + 1;
-        if (start < bytes.size() && bytes[start] == kLineFeed) ++start;
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != kCarriageReturn && bytes[end] != kLineFeed) ++end;
+        qsizetype next = end;
+        if (next < bytes.size() && bytes[next] == kCarriageReturn) ++next;
+        if (next < bytes.size() && bytes[next] == kLineFeed) ++next;
+        lines.append({bytes.sliced(start, end - start).toByteArray(), bytes.sliced(end, next - end).toByteArray()});
+        start = next;
     }
     return lines;
 }
 
-ConfigText::ConfigText(QByteArrayView bytes) : m_lines(splitConfigLines(bytes)) {}
+QList<QByteArray> splitConfigLines(QByteArrayView bytes)
+{
+    QList<QByteArray> texts;
+    for (ConfigLine& line : readConfigLines(bytes)) texts.append(std::move(line.text));
+    return texts;
+}
+
+ConfigText::ConfigText(QByteArrayView bytes) : m_lines(readConfigLines(bytes)) {}
 
 ConfigText ConfigText::load(const QByteArray& path) { return ConfigText(FileOps::readWholeFile(path)); }
 
 QByteArray ConfigText::readLine()
 {
-    if (eof()) return {};
-    return m_lines[m_next++];
+    if (eof()) {
+        m_lastEnd.clear();
+        return {};
+    }
+    const ConfigLine& line = m_lines[m_next++];
+    m_lastEnd = line.end;
+    return line.text;
 }
 
 bool isConfigComment(QByteArrayView line) { return line.startsWith(';'); }
@@ -242,12 +254,12 @@ bool rewriteCommitDat(QByteArrayView input, const TypedBytes& typed, QByteArray&
         refusal = missingKeyMessage(kCommitDat, "COMMTYPE", nullptr);
         return false;
     }
-    commit.writeLine(QByteArrayLiteral("COMMTYPE = 3"));
+    commit.replaceLastRead(QByteArrayLiteral("COMMTYPE = 3"));
     if (!commit.copyUpTo("NUMPLAYERS")) {
         refusal = missingKeyMessage(kCommitDat, "NUMPLAYERS", "COMMTYPE");
         return false;
     }
-    commit.writeLine("NUMPLAYERS = " + typed.count);
+    commit.replaceLastRead("NUMPLAYERS = " + typed.count);
     commit.copyRest();
     output = commit.result();
     return true;
@@ -261,12 +273,12 @@ bool rewriteDuke3dCfg(QByteArrayView input, const TypedBytes& typed, QByteArray&
         refusal = missingKeyMessage(kDuke3dCfg, "NumberPlayers", nullptr);
         return false;
     }
-    cfg.writeLine("NumberPlayers = " + typed.count);
+    cfg.replaceLastRead("NumberPlayers = " + typed.count);
     if (!cfg.copyUpTo("PlayerName")) {
         refusal = missingKeyMessage(kDuke3dCfg, "PlayerName", "NumberPlayers");
         return false;
     }
-    cfg.writeLine("PlayerName = \"" + typed.name + '"');
+    cfg.replaceLastRead("PlayerName = \"" + typed.name + '"');
     if (!cfg.copyUpTo("CommbatMacro")) {
         refusal = missingKeyMessage(kDuke3dCfg, "CommbatMacro", "PlayerName");
         return false;
@@ -276,7 +288,7 @@ bool rewriteDuke3dCfg(QByteArrayView input, const TypedBytes& typed, QByteArray&
             refusal = brokenMacrosMessage();
             return false;
         }
-        cfg.writeLine("CommbatMacro#" + QByteArray::number(k) + " = \"" + typed.macros[k] + '"');
+        cfg.replaceLastRead("CommbatMacro#" + QByteArray::number(k) + " = \"" + typed.macros[k] + '"');
     }
     cfg.copyRest();
     output = cfg.result();

@@ -3,11 +3,11 @@
 // and "duke3d.cfg" (the game's own). They are named bare, so they are the files of the
 // current directory, which the main window keeps at the level directory.
 //
-// Both are read as the game's text files are: a carriage return ends a line, a line feed
-// directly behind it belongs to that line end (anywhere else it is an ordinary
-// character), Ctrl+Z ends the file, lines have no length limit. Lines written end in
-// carriage return and line feed. A setting is a line that begins with its key, exactly
-// as written, followed by " = " and the value.
+// A line ends at carriage return and line feed, at a line feed alone or at a carriage
+// return alone, so files saved with DOS, Linux or old Mac line ends all read alike; Ctrl+Z
+// ends the file; lines have no length limit. A rewritten file keeps each line's own line
+// end, and a last line that had none gets none. A setting is a line that begins with its
+// key, exactly as written, followed by " = " and the value.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -29,6 +29,15 @@ struct NetSettings {
     MacroTexts CfgMacros;   // macros 0 to 9
 };
 
+// A line of a file and the line end behind it: "\r\n", "\n", "\r", or nothing for a last
+// line that has none.
+struct ConfigLine {
+    QByteArray text;
+    QByteArray end;
+
+    bool operator==(const ConfigLine&) const = default;
+};
+
 // One file's lines, read one after another.
 class ConfigText {
 public:
@@ -39,14 +48,23 @@ public:
     bool eof() const { return m_next >= m_lines.size(); }
     // The next line without its line end; an empty line once the end is reached.
     QByteArray readLine();
-    void rewind() { m_next = 0; }
+    // The line end of the line last read; nothing before the first and after the end.
+    QByteArray lastLineEnd() const { return m_lastEnd; }
+    void rewind()
+    {
+        m_next = 0;
+        m_lastEnd.clear();
+    }
 
 private:
-    QList<QByteArray> m_lines;
+    QList<ConfigLine> m_lines;
     qsizetype m_next = 0;
+    QByteArray m_lastEnd;
 };
 
-// Splits file contents into lines by the rules above.
+// Splits file contents into lines by the rules above, with their line ends.
+QList<ConfigLine> readConfigLines(QByteArrayView bytes);
+// The same, the lines' texts only.
 QList<QByteArray> splitConfigLines(QByteArrayView bytes);
 
 // A comment is a line that begins with a semicolon. (A semicolon further on is part of
@@ -80,9 +98,11 @@ using ConfigMessages = std::function<void(const QString& message)>;
 // Writes the player count, the player name and the ten macros into both files of the
 // current directory. Every line it does not own is kept byte for byte.
 //
+// A line it writes in place of one it read ends as that line ended.
+//
 // Refuses, changing nothing and leaving no work file, when a typed text holds a character
-// the files cannot hold or a file lacks one of the keys it has to replace; the reason is
-// passed to `messages` and the result is false.
+// the files cannot hold (a line end or Ctrl+Z among them) or a file lacks one of the keys
+// it has to replace; the reason is passed to `messages` and the result is false.
 //
 // Otherwise each file's new contents go completely into its work file ("commit.da2",
 // "duke3d.cf2"), which gets the game file's owner, group, mode and ACL, is flushed to the

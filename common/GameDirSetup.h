@@ -31,16 +31,51 @@ QString desktopExecArgument(const QString& argument);
 QString desktopStringValue(const QString& value);
 
 // The menu entry for `gameDir` (an absolute path without a trailing "/"): it starts the link
-// in that directory, with that directory as the working directory.
+// in that directory, with that directory as the working directory. A path holding "%" is
+// started through env(1): GLib looks for the program named first before it turns "%%" back
+// into "%", and would find none.
 QString gameDirDesktopEntry(const QString& gameDir);
 
 // The entry's file name: the same for the same directory, so readying it again replaces it.
 QString gameDirDesktopFileName(const QString& gameDir);
 
-// Puts the link `gameDir`/levrado to `levradoProgram` into the game directory, replacing a
-// link of that name; a file of that name that is not a link (Levrado installed into the game
-// directory itself) is kept. Returns the path to start Levrado through.
-QString placeLevradoLink(const QString& gameDir, const QString& levradoProgram);
+// What already has the link's name in a game directory, and what becomes of it. Nothing of
+// it is ever run to find out what it is.
+enum class ExistingLevrado {
+    None,        // nothing: a new link is put there
+    OurLink,     // a link to this installation's program: kept
+    OtherLink,   // any other link (dangling ones too): replaced, but only after a question
+    OurProgram,  // a regular file with the contents of this installation's program (Levrado
+                 // installed into the game directory itself): kept, and started
+    Foreign,     // anything else: refused
+};
+
+struct GameDirPlan {
+    QString gameDir;         // the game directory as an absolute path
+    QString levradoProgram;  // this installation's program
+    ExistingLevrado existing = ExistingLevrado::None;
+    QString existingTarget;  // the target of an existing link, as it is written
+    bool holdsGame = false;  // a game program or a level is there (else: ask first)
+};
+
+// Looks at `gameDir` for readying it for `levradoProgram`, writing nothing. Throws
+// GameDirSetupError with a German message for a missing directory, a missing program, and a
+// "levrado" there that is neither ours nor a link.
+GameDirPlan planGameDir(const QString& gameDir, const QString& levradoProgram);
+
+// Whether `dir` holds one of the game's programs (DUKE3D.EXE, BUILD.EXE …, or a native
+// port's eduke32 or mapster32) or a level (*.map), in any letter case.
+bool holdsGameFiles(const QString& dir);
+
+// The questions a plan asks before anything is written (Yes goes on): empty when none.
+QString notAGameDirQuestion(const GameDirPlan& plan);
+QString replaceLinkQuestion(const GameDirPlan& plan);
+
+// Puts the link `gameDir`/levrado to `levradoProgram` into the game directory as the plan
+// says, looking once more at what has the name now: a new link, or another link replaced in
+// one step (only when `replaceOtherLink`), or what is ours kept. Returns the path to start
+// Levrado through.
+QString placeLevradoLink(const GameDirPlan& plan, bool replaceOtherLink);
 
 // Writes the menu entry for `gameDir` into `applicationsDir` (created when missing), whole
 // or not at all. Returns the entry's path.
@@ -55,9 +90,9 @@ struct ReadiedGameDir {
     QString entry;    // the menu entry written
 };
 
-// Checks `gameDir`, places the link and writes the menu entry into the user's applications
-// folder. Throws GameDirSetupError with a German message when a step fails.
-ReadiedGameDir readyGameDir(const QString& gameDir, const QString& levradoProgram);
+// Places the link as the plan says (see placeLevradoLink) and writes the menu entry into the
+// user's applications folder. Throws GameDirSetupError with a German message when a step fails.
+ReadiedGameDir readyGameDir(const GameDirPlan& plan, bool replaceOtherLink);
 
 // Starts Levrado through the link, in the game directory, detached. False when it cannot start.
 bool startLevradoIn(const QString& gameDir, const QString& levrado);

@@ -69,4 +69,4 @@ ProgramCall dosExtractor() { return {QStringLiteral("pelka.exe"), QString()}; }
 
 }  // namespace GamePrograms
 
-void StartProgram(const ProgramCall& call) { StartProgram(call.program, call.parameters); }
+bool StartProgram(const ProgramCall& call) { return StartProgram(call.program, call.parameters); }

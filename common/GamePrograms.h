@@ -50,5 +50,6 @@ QString levelFileArgument(const QByteArray& levelName, const QByteArray& pickedP
 
 }  // namespace GamePrograms
 
-// Starts the call's program with its parameter text (see StartProgram).
-void StartProgram(const ProgramCall& call);
+// Starts the call's program with its parameter text (see StartProgram); true when it was
+// started.
+bool StartProgram(const ProgramCall& call);

@@ -241,16 +241,20 @@ int spawnDetached(const QByteArray& program, const QList<QByteArray>& arguments,
 
 }  // namespace
 
-void StartProgram(const QString& program, const QString& parameters)
+bool StartProgram(const QString& program, const QString& parameters)
 {
     const QByteArray dir = currentDirectoryBytes();
     if (dir.isEmpty()) throwIoErrorAt(errno);
     const LaunchPlan plan = planLaunch(program, parameters, dir, qgetenv("PATH"));
     if (!plan.message.isEmpty()) {
         report(plan.message);
-        return;
+        return false;
     }
     const int failure = spawnDetached(plan.program, plan.arguments, dir);
     if (failure == EMFILE || failure == ENFILE) throw EInOutError(IoCode::TooManyOpenFiles);
-    if (failure != 0) report(programNotStartedMessage(program));
+    if (failure != 0) {
+        report(programNotStartedMessage(program));
+        return false;
+    }
+    return true;
 }

@@ -17,8 +17,10 @@
 using LaunchReporter = std::function<void(const QString& message)>;
 void setLaunchReporter(LaunchReporter reporter);
 
-// Starts `program` with the parameter text `parameters`; returns at once.
-void StartProgram(const QString& program, const QString& parameters);
+// Starts `program` with the parameter text `parameters`; returns at once, without waiting
+// for the program. True when it was started; false when it could not be (after the
+// message has gone to the launch reporter).
+bool StartProgram(const QString& program, const QString& parameters);
 
 // What StartProgram does for a program text and parameter text in `currentDir`, with
 // `searchPath` (a PATH-style list) as the search path: the program to start and its

@@ -2,6 +2,7 @@
 
 #include "common/FileOps.h"
 #include "common/LevelFiles.h"
+#include "common/NameBytes.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -46,6 +47,17 @@ QString renameTarget(const QString& answer)
 {
     if (answer.contains(u'.')) return answer;
     return answer + QStringLiteral(".MAP");
+}
+
+bool isListedLevelName(const QByteArray& name)
+{
+    return !name.contains('/') && !name.startsWith('.') && name.toLower().endsWith(".map");
+}
+
+QByteArray pathInCurrentDirectory(const QByteArray& name)
+{
+    if (name.startsWith('/')) return name;
+    return joinPath(currentDirectoryBytes(), name);
 }
 
 int deleteLevelFile(const QByteArray& path)

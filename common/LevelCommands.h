@@ -9,6 +9,13 @@
 // when it holds no full stop, otherwise the answer as typed.
 QString renameTarget(const QString& answer);
 
+// Whether `name` (relative to the level directory) is one the level list shows: a name in
+// that directory itself, not hidden, ending in ".map" in any letter case.
+bool isListedLevelName(const QByteArray& name);
+
+// The full path of `name` (relative to the current directory, or absolute).
+QByteArray pathInCurrentDirectory(const QByteArray& name);
+
 // Deletes the file at `path`. A file marked read-only (no write permission for its user)
 // is not deleted. Returns 0, or the errno value of the failure (ENOENT for an empty path).
 int deleteLevelFile(const QByteArray& path);

@@ -21,7 +21,8 @@ MapFileBytes failed(const QString& problem)
 
 size_t qHash(const FileStamp& stamp, size_t seed) noexcept
 {
-    return qHashMulti(seed, stamp.device, stamp.inode, stamp.modifiedSeconds, stamp.modifiedNanoseconds);
+    return qHashMulti(seed, stamp.device, stamp.inode, stamp.modifiedSeconds, stamp.modifiedNanoseconds,
+                      stamp.changedSeconds, stamp.changedNanoseconds);
 }
 
 std::optional<FileStamp> fileStampOf(const QByteArray& path) { return FileOps::stampAt(path); }

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <optional>
 
-// A file keeps its stamp until it is written, however it is renamed or copied over.
+// A file's identity, modification time and change time (see FileOps::FileStamp).
 using FileStamp = FileOps::FileStamp;
 size_t qHash(const FileStamp& stamp, size_t seed = 0) noexcept;
 

@@ -50,6 +50,11 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent)
 void TDirectoryListBox::setDirectory(const QByteArray& dir)
 {
     if (!m_text.isEmpty() && cleanAbsolutePath(dir) == m_directory) return;
+    readDirectory(dir);
+}
+
+void TDirectoryListBox::readDirectory(const QByteArray& dir)
+{
     const QList<DirectoryLine> lines = directoryLines(dir);
 
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -80,7 +85,7 @@ void TDirectoryListBox::setItemHeight(int height)
 void TDirectoryListBox::openLine(int row)
 {
     const QListWidgetItem* line = item(row);
-    if (line) setDirectory(line->data(kPathRole).toByteArray());
+    if (line) readDirectory(line->data(kPathRole).toByteArray());
 }
 
 void TDirectoryListBox::keyPressEvent(QKeyEvent* event)

@@ -20,11 +20,15 @@ public:
     // already, nothing happens and no disk is touched. When it cannot be read, the standard
     // I/O error is raised and everything stays as it was.
     void setDirectory(const QByteArray& dir);
+    // The same, but reads the lines also when `dir` is the chosen one already (another disk
+    // may have been put in), and tells of the change either way.
+    void readDirectory(const QByteArray& dir);
 
     // The height of every line in pixels.
     void setItemHeight(int height);
 
-    // Opens a line, as a double-click or Enter does.
+    // Opens a line, as a double-click or Enter does; the chosen directory's own line is read
+    // again.
     void openLine(int row);
 
 signals:

@@ -2,8 +2,8 @@
 // The level preview on the entries of a level list: resting the mouse on an entry shows
 // the level's picture and facts as its tip. The file is read, checked and painted in the
 // background; until then the tip says "Vorschau wird gelesen …". Finished tips are kept
-// per file, by its identity and modification time, so a file is read again only when it
-// has changed. The list itself never waits for any of this.
+// per file, by its identity, modification time and change time, so a file is read again
+// only when it has changed. The list itself never waits for any of this.
 #include "common/MapFile.h"
 
 #include <QByteArray>

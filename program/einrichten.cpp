@@ -1,6 +1,8 @@
 // levrado-einrichten: readies a Duke Nukem 3D game directory for the installed Levrado and
 // starts Levrado there. The menu entry of the installed program starts this one.
 #include "common/GameDirSetup.h"
+#include "platform/ApplicationStart.h"
+#include "platform/EndSignals.h"
 #include "platform/PrivateQtSettings.h"
 #include "platform/ProgramIcon.h"
 
@@ -9,6 +11,7 @@
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTranslator>
 
 namespace {
@@ -19,6 +22,19 @@ void showProblem(const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, kTitle, text, QMessageBox::Ok);
     box.exec();
+}
+
+// A question before anything is written; true for Yes. No question: true.
+bool agrees(const QString& question)
+{
+    if (question.isEmpty()) return true;
+    QMessageBox box(QMessageBox::Question, kTitle, question, QMessageBox::NoButton);
+    QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 // One directory chooser, Qt's own (German, and it shows upper-case names like any other).
@@ -34,28 +50,21 @@ QString chooseGameDir()
     return dialog.selectedFiles().constFirst();
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Asks for the game directory, readies it after the questions its plan asks, and starts
+// Levrado there. The exit status.
+int readyChosenGameDir()
 {
-    int qtArgc = 1;  // the command line is not read, Qt's own options included
-    QApplication app(qtArgc, argv);
-    (void)argc;
-    QApplication::setApplicationName(kTitle);
-    QApplication::setWindowIcon(programIcon());
-    keepQtSettingsPrivate();  // the directory chooser's state stays out of the home
-    static QTranslator qtGerman;
-    if (qtGerman.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtGerman);
-    }
-
     const QString gameDir = chooseGameDir();
     if (gameDir.isEmpty()) return 0;
     // The installed Levrado beside this program (links resolved: the link must outlive any
     // link this program was started through).
     const QString levradoProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/levrado");
     try {
-        const ReadiedGameDir readied = readyGameDir(gameDir, levradoProgram);
+        const GameDirPlan plan = planGameDir(gameDir, levradoProgram);
+        if (!agrees(notAGameDirQuestion(plan))) return 0;
+        const QString replace = replaceLinkQuestion(plan);
+        if (!agrees(replace)) return 0;
+        const ReadiedGameDir readied = readyGameDir(plan, !replace.isEmpty());
         if (!startLevradoIn(readied.gameDir, readied.levrado)) {
             showProblem(QStringLiteral("Levrado konnte in %1 nicht gestartet werden.").arg(readied.gameDir));
             return 1;
@@ -65,4 +74,28 @@ int main(int argc, char** argv)
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int result = 0;
+    {
+        int qtArgc = 1;  // the command line is not read, Qt's own options included
+        (void)argc;
+        const auto app = startApplication(qtArgc, argv, "Levrado einrichten");
+        // A signal ends every dialog: nothing further is written.
+        endOnSignals([] { QCoreApplication::exit(0); });
+        QApplication::setApplicationName(kTitle);
+        QApplication::setWindowIcon(programIcon());
+        keepQtSettingsPrivate();  // the directory chooser's state stays out of the home
+        static QTranslator qtGerman;
+        if (qtGerman.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            QApplication::installTranslator(&qtGerman);
+        }
+        result = readyChosenGameDir();
+    }
+    endBySignalIfOneArrived();
+    return result;
 }

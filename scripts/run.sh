@@ -14,25 +14,29 @@ if [[ -n "$game" && ! -d "$game" ]]; then
 fi
 
 "$root/scripts/setup.sh" run
-cmake -S "$root" -B "$root/build-release" -DCMAKE_BUILD_TYPE=Release -DLEVRADO_TESTS=OFF -DLEVRADO_GAME_DIR_LAYOUT=ON >/dev/null
-cmake --build "$root/build-release" -j "$(nproc)"
+# The game-directory layout in a build folder of its own (the README's other commands use
+# other folders), with every layout setting given, whatever an earlier run left there.
+build="$root/build-game"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLEVRADO_TESTS=OFF -DLEVRADO_GAME_DIR_LAYOUT=ON \
+  -DLEVRADO_DEBIAN_PACKAGE=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
 
 if [[ -z "$game" ]]; then
   # Kept from run to run: levels made or changed there stay. Demo files that are missing are
   # put back; none that is there is replaced.
-  game="$root/build-release/demo-game"
+  game="$build/demo-game"
   mkdir -p "$game"
   cp -r -n "$root/demo/." "$game/"
   echo "Demo game directory: $game"
 fi
 game="$(cd "$game" && pwd)"
-cmake --install "$root/build-release" --prefix "$game" >/dev/null
+cmake --install "$build" --prefix "$game" >/dev/null
 cd "$game"
 
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   exec ./levrado
 fi
-shot="$root/build-release/levrado-main-window.png"
+shot="$build/levrado-main-window.png"
 echo "No display: running Levrado on a virtual display for a screenshot."
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   ./levrado & pid=$!

@@ -1,5 +1,6 @@
-# Levrado as a desktop program: its desktop entry and metainfo pass the validators, a staged
-# system install holds everything in its place, and the Debian package depends on Qt.
+# Levrado as a desktop program: its desktop entry and metainfo pass the validators, and a
+# staged system install holds everything in its place. The Debian package is built in a
+# folder of its own and checked, lintian included, by scripts/check-install.sh.
 if(LEVRADO_GAME_DIR_LAYOUT)
   return()
 endif()
@@ -11,10 +12,6 @@ add_test(NAME metainfo_valid
 add_test(NAME staged_install
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/staged_install.sh ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/staged
           ${LEVRADO_README_FROM_PROGRAM})
-add_test(NAME debian_package
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/desktop/debian_package.sh ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/package)
-# Both install from the same build folder; running them side by side would race.
-set_tests_properties(staged_install debian_package PROPERTIES RESOURCE_LOCK levrado_install)
 
 # The file dialog tests once more on a virtual X display under GNOME's GTK platform theme,
 # which would bring its native dialog, plus the control that shows the theme in effect.

@@ -26,7 +26,7 @@ add_custom_target(fuzz_gameconfig ALL DEPENDS ${LEVRADO_FUZZ_BINARY})
 set(LEVRADO_FUZZ_DICT ${CMAKE_CURRENT_BINARY_DIR}/fuzz_gameconfig.dict)
 file(WRITE ${LEVRADO_FUZZ_DICT}
   "\"COMMTYPE = \"\n\"NUMPLAYERS = \"\n\"PORTSPEED = \"\n\"COMPORT = \"\n\"NumberPlayers = \"\n"
-  "\"PlayerName = \\\"\"\n\"CommbatMacro#\"\n\"CommbatMacro\"\n\"\\x0d\\x0a\"\n\"\\x0d\"\n\"\\x1a\"\n\";\"\n")
+  "\"PlayerName = \\\"\"\n\"CommbatMacro#\"\n\"CommbatMacro\"\n\"\\x0d\\x0a\"\n\"\\x0d\"\n\"\\x0a\"\n\"\\x1a\"\n\";\"\n")
 
 add_test(NAME fuzz_gameconfig
   COMMAND ${LEVRADO_FUZZ_BINARY} -runs=20000 -seed=1 -timeout=10 -max_len=4096

@@ -2,7 +2,7 @@
 // "commit.dat" and "duke3d.cfg" and arbitrary typed texts, on real files in a directory of
 // its own. Besides crashes and hangs it checks that a rewrite that does not go through
 // leaves both game files exactly as they were and no work file behind, and that one that
-// does go through writes what the line rules give.
+// does go through writes what the line rules give, each line with the line end it had.
 #include "common/Cp1252.h"
 #include "common/GameConfig.h"
 #include "common/IoError.h"
@@ -68,16 +68,33 @@ QByteArray chunk(FuzzedDataProvider& in, std::size_t maxLength)
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-// Usual files with fuzzed bytes between the lines the rewrite looks for, so that most
-// runs get past the checks.
+// One of the three line ends.
+QByteArray lineEnd(FuzzedDataProvider& in)
+{
+    static const char* const ends[] = {"\r\n", "\n", "\r"};
+    return ends[in.ConsumeIntegralInRange<int>(0, 2)];
+}
+
+// Usual files with fuzzed bytes between the lines the rewrite looks for, and line ends of
+// every kind, so that most runs get past the checks.
 void buildShapedFiles(FuzzedDataProvider& in, QByteArray& commit, QByteArray& cfg)
 {
-    commit = chunk(in, 64) + "\r\nCOMMTYPE = 1\r\n" + chunk(in, 64) + "\r\nNUMPLAYERS = 2\r\n" + chunk(in, 64);
-    cfg = chunk(in, 64) + "\r\nNumberPlayers = 2\r\nPlayerName = \"" + chunk(in, 32) + "\"\r\n" + chunk(in, 64) + "\r\n";
+    commit = chunk(in, 64) + lineEnd(in) + "COMMTYPE = 1" + lineEnd(in) + chunk(in, 64) + lineEnd(in) +
+             "NUMPLAYERS = 2" + lineEnd(in) + chunk(in, 64);
+    cfg = chunk(in, 64) + lineEnd(in) + "NumberPlayers = 2" + lineEnd(in) + "PlayerName = \"" + chunk(in, 32) + '"' +
+          lineEnd(in) + chunk(in, 64) + lineEnd(in);
     for (int k = 0; k < kMacroCount; ++k) {
-        cfg += "CommbatMacro#" + QByteArray::number(k) + " = \"" + chunk(in, 16) + "\"\r\n";
+        cfg += "CommbatMacro#" + QByteArray::number(k) + " = \"" + chunk(in, 16) + '"' + lineEnd(in);
     }
     cfg += chunk(in, 64);
+}
+
+// The line ends of a file's lines, in order: a rewrite replaces lines one for one.
+QList<QByteArray> lineEnds(const QByteArray& bytes)
+{
+    QList<QByteArray> ends;
+    for (const ConfigLine& line : readConfigLines(bytes)) ends.append(line.end);
+    return ends;
 }
 
 }  // namespace
@@ -185,7 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (cfgReadOnly) check(readFile(kDuke3dWork) == std::optional<QByteArray>(plan.duke3dCfg), "duke3d.cf2");
         if (commitReadOnly) check(readFile(kCommitWork) == std::optional<QByteArray>(plan.commitDat), "commit.da2");
         check(messages.size() == int(cfgReadOnly) + int(commitReadOnly), "one message per read-only file");
-        check(plan.commitDat.endsWith("\r\n") && plan.duke3dCfg.endsWith("\r\n"), "lines end in CR LF");
+        check(lineEnds(plan.commitDat) == lineEnds(commit) && lineEnds(plan.duke3dCfg) == lineEnds(cfg),
+              "every line keeps its line end");
         check(!plan.commitDat.contains('\x1A') && !plan.duke3dCfg.contains('\x1A'), "nothing behind Ctrl+Z");
     }
     removeLeftovers();

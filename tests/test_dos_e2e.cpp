@@ -225,6 +225,10 @@ TEST_F(DosGame, AfterAnErrorLevelDosBoxWaitsAndAfterANormalEndItCloses)
 
     QElapsedTimer timer;
     timer.start();
+    // The launcher returns before DOSBox has replaced its forked child; on a busy machine the
+    // first look may come before DOSBox is there at all. Wait for it to appear (or to have come
+    // and gone), then for it to close.
+    while (processesMentioning(ending).isEmpty() && timer.elapsed() < 3000) processEvents(20);
     while (!processesMentioning(ending).isEmpty() && timer.elapsed() < 30000) processEvents(100);
     EXPECT_TRUE(processesMentioning(ending).isEmpty()) << "DOSBox did not close after a normal end";
     processEvents(int(qMax<qint64>(0, 5000 - timer.elapsed())));

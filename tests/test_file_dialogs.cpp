@@ -14,9 +14,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -85,6 +87,52 @@ TEST_F(RealFileDialogs, F9AndF10ShowQtsOwnGermanDialogListingEveryLevelWhateverI
                   (QStringList{QStringLiteral("arena.map"), QStringLiteral("MYMAP.MAP"), QStringLiteral("Tower.Map")}));
     }
     EXPECT_TRUE(dialogs->errors.isEmpty());
+}
+
+TEST_F(RealFileDialogs, F9FindsANameTypedIntoTheDialogInAnyLetterCase)
+{
+    QTemporaryDir source;
+    QFile typed(source.filePath(QStringLiteral("typed.MAP")));
+    ASSERT_TRUE(typed.open(QIODevice::WriteOnly));
+    typed.write("typed level");
+    typed.close();
+    const struct {
+        const char* typed;
+        bool found;
+    } cases[] = {{"typed", true}, {"TYPED.map", true}, {"typed.MAP", true}, {"missing", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QFile::remove(game->file(QStringLiteral("typed.MAP")));
+        QString qtsOwnBox;  // what Qt's dialog says itself when it finds no file
+        pressForFileDialog(Qt::Key_F9, [&](QFileDialog* dialog) {
+            dialog->setDirectory(source.path());
+            auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(fileName, nullptr);
+            // Typed where a person types: a name typed there stands for itself, not for a file
+            // still highlighted in the dialog's list.
+            dialog->activateWindow();
+            fileName->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([fileName] { return fileName->hasFocus(); }, 2000));
+            fileName->clear();
+            QTest::keyClicks(fileName, QString::fromLatin1(c.typed));
+            // Qt's own box would wait for a person: note it and close it.
+            QTimer::singleShot(300, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    qtsOwnBox = box->text();
+                    box->done(0);
+                }
+            });
+            QTest::keyClick(fileName, Qt::Key_Return);
+            if (dialog->isVisible()) dialog->reject();
+        });
+        processEvents(100);
+        EXPECT_EQ(game->exists(QStringLiteral("typed.MAP")), c.found);
+        if (c.found) {
+            EXPECT_EQ(game->read(QStringLiteral("typed.MAP")), QByteArray("typed level"));
+        }
+        EXPECT_EQ(qtsOwnBox.isEmpty(), c.found) << qtsOwnBox.toStdString();
+    }
+    EXPECT_TRUE(dialogs->errors.isEmpty()) << dialogs->errors.join(u'|').toStdString();
 }
 
 TEST_F(RealFileDialogs, F9CopiesTheFileChosenInQtsDialogAndItsStateGoesToThePrivateFolder)

@@ -96,15 +96,13 @@ TEST(GameDirEntry, ValidatesAndStartsTheLinkInItsGameDirectoryWhateverTheName)
         ASSERT_TRUE(QDir().mkpath(gameDir));
         const QString levrado = programs.installStandIn(QStringLiteral("levrado-%1").arg(index++));
 
-        EXPECT_EQ(placeLevradoLink(gameDir, levrado), gameDir + QStringLiteral("/levrado"));
+        EXPECT_EQ(placeLevradoLink(planGameDir(gameDir, levrado), false), gameDir + QStringLiteral("/levrado"));
         const QString entry = writeGameDirDesktopEntry(gameDir, applications);
         EXPECT_EQ(QFileInfo(entry).fileName(), gameDirDesktopFileName(gameDir));
 
         const Finished validation = run(QStringLiteral("desktop-file-validate"), {entry});
         EXPECT_EQ(validation.exitCode, 0) << validation.output.toStdString();
-        // GLib's launcher reads Exec and Path as GNOME's menus do. GLib 2.74 looks for the
-        // program before it turns "%%" back into "%", and so refuses a path holding "%".
-        if (gameDir.contains(u'%')) continue;
+        // GLib's launcher reads Exec and Path as GNOME's menus do (a path holding "%" too).
         const Finished launch =
             run(QStringLiteral("gio"), {QStringLiteral("launch"), entry}, environmentWithHome(home.path()));
         EXPECT_EQ(launch.exitCode, 0) << launch.output.toStdString();
@@ -117,30 +115,128 @@ TEST(GameDirEntry, ValidatesAndStartsTheLinkInItsGameDirectoryWhateverTheName)
     EXPECT_EQ(QDir(applications).entryList(QDir::Files).size(), static_cast<qsizetype>(std::size(kAwkwardNames)));
 }
 
-TEST(LevradoLink, IsPlacedOrReplacedButAProgramOfThatNameIsKept)
+TEST(LevradoLink, OursIsKeptAnotherLinkReplacedOnlyWhenAskedAndAnythingElseRefusedUnrun)
 {
+    GameDir programs;
+    const QString installed = programs.installStandIn(QStringLiteral("installed-levrado"));
+    const QString linkToInstalled = programs.file(QStringLiteral("also-levrado"));
+    ASSERT_TRUE(QFile::link(installed, linkToInstalled));
+    // A program of its own under the name: it records a start, should anything run it.
+    const QString otherProgram = programs.installStandIn(QStringLiteral("other"));
     GameDir game;
     const QString link = game.file(QStringLiteral("levrado"));
-    const QString installed = QStringLiteral("/usr/bin/levrado");
+    const auto clear = [&] {
+        QFile::remove(link);
+        QDir(link).removeRecursively();
+    };
 
-    // None there yet: a new link to the installed program.
-    EXPECT_EQ(placeLevradoLink(game.path(), installed), link);
+    // Nothing there yet: a new link to the installed program; placed again, the same link.
+    GameDirPlan plan = planGameDir(game.path(), installed);
+    EXPECT_EQ(plan.existing, ExistingLevrado::None);
+    EXPECT_EQ(placeLevradoLink(plan, false), link);
     EXPECT_EQ(linkTarget(link), installed);
-    // Placed again: the same link.
-    EXPECT_EQ(placeLevradoLink(game.path(), installed), link);
-    EXPECT_EQ(linkTarget(link), installed);
-    // A link from an earlier installation elsewhere: replaced, nothing left beside it.
-    EXPECT_EQ(placeLevradoLink(game.path(), QStringLiteral("/usr/local/bin/levrado")), link);
-    EXPECT_EQ(linkTarget(link), QStringLiteral("/usr/local/bin/levrado"));
-    EXPECT_EQ(QDir(game.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              QStringList{QStringLiteral("levrado")});
+    EXPECT_EQ(planGameDir(game.path(), installed).existing, ExistingLevrado::OurLink);
 
-    // Levrado installed into the game directory itself: kept as it is and started.
-    QFile::remove(link);
-    game.write(QStringLiteral("levrado"), "program");
-    EXPECT_EQ(placeLevradoLink(game.path(), installed), link);
+    // A link that leads to this installation's program by another way: ours, kept as written.
+    clear();
+    ASSERT_TRUE(QFile::link(linkToInstalled, link));
+    plan = planGameDir(game.path(), installed);
+    EXPECT_EQ(plan.existing, ExistingLevrado::OurLink);
+    EXPECT_EQ(placeLevradoLink(plan, false), link);
+    EXPECT_EQ(linkTarget(link), linkToInstalled);
+
+    // Any other link, even a dangling one: shown with its target, replaced only when asked.
+    for (const QString& target : {QStringLiteral("/usr/local/bin/levrado"), otherProgram}) {
+        SCOPED_TRACE(target.toStdString());
+        clear();
+        ASSERT_TRUE(QFile::link(target, link));
+        plan = planGameDir(game.path(), installed);
+        EXPECT_EQ(plan.existing, ExistingLevrado::OtherLink);
+        EXPECT_TRUE(replaceLinkQuestion(plan).contains(target)) << replaceLinkQuestion(plan).toStdString();
+        EXPECT_THROW(placeLevradoLink(plan, false), GameDirSetupError);
+        EXPECT_EQ(linkTarget(link), target);
+        EXPECT_EQ(placeLevradoLink(plan, true), link);
+        EXPECT_EQ(linkTarget(link), installed);
+        EXPECT_EQ(QDir(game.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("levrado")});
+    }
+
+    // Levrado installed into the game directory itself (the same bytes): kept and started.
+    clear();
+    ASSERT_TRUE(QFile::copy(installed, link));
+    plan = planGameDir(game.path(), installed);
+    EXPECT_EQ(plan.existing, ExistingLevrado::OurProgram);
+    EXPECT_EQ(placeLevradoLink(plan, true), link);
     EXPECT_TRUE(linkTarget(link).isEmpty());
-    EXPECT_EQ(game.read(QStringLiteral("levrado")), QByteArray("program"));
+
+    // Anything else is refused with its path named, left as it is, and never run.
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* kind;
+    } foreign[] = {
+        {"a script that would leave a mark if run",
+         [&] {
+             game.write(QStringLiteral("levrado"), "#!/bin/sh\ntouch \"$0.ran\"\n");
+             QFile(link).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+         },
+         "eine andere Datei"},
+        {"another program", [&] { QFile::copy(QStringLiteral(LEVRADO_GAMEDIR_SETUP_PROBE), link); },
+         "eine andere Datei"},
+        {"a directory", [&] { QDir().mkpath(link); }, "ein Verzeichnis"},
+        {"a FIFO, which would block a reader", [&] { ::mkfifo(QFile::encodeName(link).constData(), 0600); },
+         "eine Sonderdatei"},
+    };
+    for (const auto& c : foreign) {
+        SCOPED_TRACE(c.what);
+        clear();
+        c.make();
+        try {
+            planGameDir(game.path(), installed);
+            ADD_FAILURE() << "no refusal";
+        } catch (const GameDirSetupError& error) {
+            EXPECT_TRUE(error.message().startsWith(link + QStringLiteral(" ist nicht dieses Levrado, sondern ") +
+                                                   QString::fromUtf8(c.kind)))
+                << error.message().toStdString();
+        }
+        EXPECT_TRUE(QFileInfo(link).exists() || QFileInfo(link).isSymLink());
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+    }
+    EXPECT_FALSE(QFileInfo::exists(link + QStringLiteral(".ran")));
+    EXPECT_TRUE(GameDir::neverLaunched(installed));
+    EXPECT_TRUE(GameDir::neverLaunched(otherProgram));
+}
+
+TEST(GameDirPlan, AsksFirstForADirectoryWithNeitherAGameProgramNorALevel)
+{
+    GameDir programs;
+    const QString installed = programs.installStandIn(QStringLiteral("installed-levrado"));
+    const struct {
+        const char* files;  // blank-separated names in the directory
+        bool holdsGame;
+    } cases[] = {
+        {"", false},
+        {"README.TXT DUKE3D.GRP COMMIT.DAT duke3d.cfg", false},  // data alone make no game directory
+        {"MYMAP.MAP", true},
+        {"tower.Map", true},
+        {"DUKE3D.EXE", true},
+        {"build.exe", true},
+        {"Setup.Exe", true},
+        {"COMMIT.EXE", true},
+        {"eduke32", true},
+        {"mapster32 DUKE3D.GRP", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files);
+        GameDir game;
+        for (const QString& name : QString::fromUtf8(c.files).split(u' ', Qt::SkipEmptyParts)) game.write(name, "x");
+        const GameDirPlan plan = planGameDir(game.path(), installed);
+        EXPECT_EQ(plan.holdsGame, c.holdsGame);
+        EXPECT_EQ(notAGameDirQuestion(plan).isEmpty(), c.holdsGame);
+        if (!c.holdsGame) {
+            EXPECT_TRUE(notAGameDirQuestion(plan).contains(game.path()));
+        }
+    }
 }
 
 TEST(ReadyGameDir, AMissingDirectoryOrProgramIsReportedInGermanBeforeAnythingIsWritten)
@@ -159,7 +255,7 @@ TEST(ReadyGameDir, AMissingDirectoryOrProgramIsReportedInGermanBeforeAnythingIsW
     game.write(QStringLiteral("MYMAP.MAP"), "x");
     for (const auto& c : cases) {
         try {
-            readyGameDir(c.gameDir, c.program);
+            planGameDir(c.gameDir, c.program);
             ADD_FAILURE() << "no error for " << c.gameDir.toStdString();
         } catch (const GameDirSetupError& error) {
             EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.message))) << error.message().toStdString();
@@ -177,13 +273,24 @@ TEST(ReadyGameDir, PutsTheEntryIntoTheApplicationsFolderOfTheUsersDataHomeAndSta
     const QString home = root.filePath(QStringLiteral("home"));
     const QString dataHome = root.filePath(QStringLiteral("data"));
 
+    // An empty directory: asked about first; answered No, nothing is written.
+    const QString declined = programs.installStandIn(QStringLiteral("levrado-declined"));
+    const Finished no = run(QStringLiteral(LEVRADO_GAMEDIR_SETUP_PROBE), {gameDir, declined, QStringLiteral("nein")},
+                            environmentWithHome(home));
+    EXPECT_EQ(no.exitCode, 0);
+    EXPECT_TRUE(no.output.startsWith(QStringLiteral("? Im Verzeichnis ") + gameDir)) << no.output.toStdString();
+    EXPECT_FALSE(QFileInfo(gameDir + QStringLiteral("/levrado")).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(home));
+    EXPECT_TRUE(GameDir::neverLaunched(declined));
+
     const struct {
         const char* how;
         QString dataHome;  // XDG_DATA_HOME, unset when empty
         QString applications;
+        int questions;  // answered Yes: the empty directory, then the earlier link as well
     } cases[] = {
-        {"without XDG_DATA_HOME", {}, home + QStringLiteral("/.local/share/applications")},
-        {"with XDG_DATA_HOME", dataHome, dataHome + QStringLiteral("/applications")},
+        {"without XDG_DATA_HOME", {}, home + QStringLiteral("/.local/share/applications"), 1},
+        {"with XDG_DATA_HOME", dataHome, dataHome + QStringLiteral("/applications"), 2},
     };
     int index = 0;
     for (const auto& c : cases) {
@@ -192,10 +299,13 @@ TEST(ReadyGameDir, PutsTheEntryIntoTheApplicationsFolderOfTheUsersDataHomeAndSta
         QProcessEnvironment environment = environmentWithHome(home);
         if (!c.dataHome.isEmpty()) environment.insert(QStringLiteral("XDG_DATA_HOME"), c.dataHome);
 
-        const Finished setup = run(QStringLiteral(LEVRADO_GAMEDIR_SETUP_PROBE), {gameDir, levrado}, environment);
+        const Finished setup =
+            run(QStringLiteral(LEVRADO_GAMEDIR_SETUP_PROBE), {gameDir, levrado, QStringLiteral("ja")}, environment);
         ASSERT_EQ(setup.exitCode, 0) << setup.output.toStdString();
         const QString entry = c.applications + u'/' + gameDirDesktopFileName(gameDir);
-        EXPECT_EQ(setup.output, entry);
+        QStringList lines = setup.output.split(u'\n');
+        EXPECT_EQ(lines.takeLast(), entry);
+        EXPECT_EQ(lines.size(), c.questions) << setup.output.toStdString();
         EXPECT_EQ(QFileInfo(entry).isFile(), true);
         EXPECT_EQ(linkTarget(gameDir + QStringLiteral("/levrado")), levrado);
         const QList<Launch> launches = GameDir::launches(levrado);

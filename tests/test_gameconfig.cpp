@@ -29,6 +29,9 @@ QByteArray lines(std::initializer_list<const char*> items)
     return bytes;
 }
 
+// The same lines as saved on Linux.
+QByteArray withLineFeeds(QByteArray bytes) { return bytes.replace("\r\n", "\n"); }
+
 QByteArray macroLines(int first = 0, int count = 10)
 {
     QByteArray bytes;
@@ -58,30 +61,46 @@ QString text(const char* latin1) { return decodeCp1252(QByteArrayView(latin1)); 
 
 // ---- The text files' line rules ----------------------------------------------------------
 
-TEST(ConfigLines, SplitAtCarriageReturnsStopAtCtrlZAndKeepOtherLineFeeds)
+void PrintTo(const ConfigLine& line, std::ostream* out)
+{
+    *out << '"' << line.text.toPercentEncoding().constData() << "\" + \"" << line.end.toPercentEncoding().constData()
+         << '"';
+}
+
+TEST(ConfigLines, SplitAtEveryKindOfLineEndKeepingEachEndAndStopAtCtrlZ)
 {
     struct Case {
         const char* name;
         QByteArray bytes;
-        QList<QByteArray> lines;
+        QList<ConfigLine> lines;
     };
     const Case cases[] = {
         {"empty file", "", {}},
-        {"carriage return and line feed", "a\r\nb\r\n", {"a", "b"}},
-        {"carriage return alone", "a\rb\r", {"a", "b"}},
-        {"last line without line end", "a\r\nb", {"a", "b"}},
-        {"line feed alone is a character", "a\nb\r\nc", {"a\nb", "c"}},
-        {"line feed before carriage return", "a\n\r\nb", {"a\n", "b"}},
-        {"two carriage returns make an empty line", "a\r\r\nb", {"a", "", "b"}},
-        {"empty lines", "\r\n\r\n", {"", ""}},
-        {"Ctrl+Z ends the file", "a\r\nb\x1A\r\nc\r\n", {"a", "b"}},
+        {"carriage return and line feed", "a\r\nb\r\n", {{"a", "\r\n"}, {"b", "\r\n"}}},
+        {"carriage return alone", "a\rb\r", {{"a", "\r"}, {"b", "\r"}}},
+        {"line feed alone", "a\nb\n", {{"a", "\n"}, {"b", "\n"}}},
+        {"last line without line end", "a\r\nb", {{"a", "\r\n"}, {"b", ""}}},
+        {"the three mixed", "a\nb\r\nc\rd", {{"a", "\n"}, {"b", "\r\n"}, {"c", "\r"}, {"d", ""}}},
+        {"line feed before carriage return ends two lines", "a\n\r\nb", {{"a", "\n"}, {"", "\r\n"}, {"b", ""}}},
+        {"two carriage returns make an empty line", "a\r\r\nb", {{"a", "\r"}, {"", "\r\n"}, {"b", ""}}},
+        {"two line feeds make an empty line", "a\n\nb", {{"a", "\n"}, {"", "\n"}, {"b", ""}}},
+        {"empty lines", "\r\n\r\n", {{"", "\r\n"}, {"", "\r\n"}}},
+        {"Ctrl+Z ends the file", "a\r\nb\x1A\r\nc\r\n", {{"a", "\r\n"}, {"b", ""}}},
         {"Ctrl+Z first", "\x1A" "a\r\n", {}},
-        {"high bytes pass", "\x80\xFF\x81\r\n", {"\x80\xFF\x81"}},
-        {"zero bytes pass", QByteArray("a\0b\r\n", 5), {QByteArray("a\0b", 3)}},
+        {"high bytes pass", "\x80\xFF\x81\r\n", {{"\x80\xFF\x81", "\r\n"}}},
+        {"zero bytes pass", QByteArray("a\0b\n", 4), {{QByteArray("a\0b", 3), "\n"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(splitConfigLines(c.bytes), c.lines);
+        EXPECT_EQ(readConfigLines(c.bytes), c.lines);
+        QList<QByteArray> texts;
+        QByteArray joined;
+        for (const ConfigLine& line : c.lines) {
+            texts.append(line.text);
+            joined += line.text + line.end;
+        }
+        EXPECT_EQ(splitConfigLines(c.bytes), texts);
+        EXPECT_TRUE(c.bytes.startsWith(joined));  // nothing lost before Ctrl+Z
     }
 }
 
@@ -178,9 +197,14 @@ TEST(ReadNetSettings, CutsTheValuesAtTheirFixedPositions)
         {"carriage returns alone end the lines",
          "COMMTYPE = 3\rNUMPLAYERS = 6\rPORTSPEED = 19200", "PlayerName = \"Ann\"\r",
          {"3", 6, "19200", "", "Ann", {}}},
-        {"line feeds alone end no line",
-         "COMMTYPE = 3\nNUMPLAYERS = 6\n", "NumberPlayers = 2\nPlayerName = \"Ann\"\n",
-         {"3", 0, "", "", "", {}}},
+        {"line feeds alone end lines",
+         "COMMTYPE = 3\nNUMPLAYERS = 6\nPORTSPEED = 19200\nCOMPORT = 1\n",
+         "NumberPlayers = 2\nPlayerName = \"Ann\"\n" + withLineFeeds(macroLines()),
+         {"3", 6, "19200", "1", "Ann", standardMacros}},
+        {"line ends of all three kinds in one file",
+         "; saved here and there\r\nCOMMTYPE = 1\rNUMPLAYERS = 3\nPORTSPEED = 9600",
+         "PlayerName = \"Bo\"\n" + macroLines(0, 5) + QByteArray(macroLines(5, 5)).replace("\r\n", "\r"),
+         {"1", 3, "9600", "", "Bo", standardMacros}},
         {"nothing behind Ctrl+Z is read",
          "COMMTYPE = 3\r\n\x1ANUMPLAYERS = 6\r\n", "PlayerName = \"Ann\"\x1A\"\r\n",
          {"3", 0, "", "", "Ann", {}}},
@@ -279,7 +303,6 @@ TEST_F(Rewrite, WritesTheOwnedLinesAndKeepsEveryOtherLineByteForByte)
     quirky.name = QStringLiteral("a \"quoted\" name longer than ten");
     quirky.macros[0] = QStringLiteral("hi; there");
     quirky.macros[1] = QStringLiteral("Grüße € \"zitiert\" – and longer than thirty-three characters");
-    quirky.macros[9] = QStringLiteral("last\nwith a line feed");
     RewriteInput fromFile;
     fromFile.name = text("J\xFCrgen\x81");
     fromFile.macros[4] = text("\x9D\x8D");
@@ -295,11 +318,22 @@ TEST_F(Rewrite, WritesTheOwnedLinesAndKeepsEveryOtherLineByteForByte)
                                    "IRQNUMBER = ~", "PORTSPEED = 9600", "LAUNCHNAME = \"DUKE3D.EXE\""}),
          lines({";", "; Duke3D setup", "[Comm Setup]", "ComPort = 2", "NumberPlayers = 5", "PlayerName = \"Nukem\"",
                 "RTSName = \"DUKE.RTS\""}) + highBytes + usualMacros + highBytes},
-        {"NUMPLAYERS as the last line gets an empty line behind it",
+        {"NUMPLAYERS or a macro as the last line gets nothing behind it",
          lines({"COMMTYPE = 1", "NUMPLAYERS = 2"}),
          lines({"NumberPlayers = 1", "PlayerName = \"x\""}) + macroLines(), usual,
-         lines({"COMMTYPE = 3", "NUMPLAYERS = 5", ""}),
-         lines({"NumberPlayers = 5", "PlayerName = \"Nukem\""}) + usualMacros + "\r\n"},
+         lines({"COMMTYPE = 3", "NUMPLAYERS = 5"}),
+         lines({"NumberPlayers = 5", "PlayerName = \"Nukem\""}) + usualMacros},
+        {"a last line without line end is written without one",
+         "COMMTYPE = 1\r\nNUMPLAYERS = 2",
+         lines({"NumberPlayers = 1", "PlayerName = \"x\""}) + macroLines().chopped(2), usual,
+         "COMMTYPE = 3\r\nNUMPLAYERS = 5",
+         lines({"NumberPlayers = 5", "PlayerName = \"Nukem\""}) + usualMacros.chopped(2)},
+        {"files saved on Linux keep their line feeds", withLineFeeds(kCommit), withLineFeeds(kCfg), usual,
+         withLineFeeds(lines({"; COMMIT settings", "COMMTYPE = 3", "NUMPLAYERS = 5", "COMPORT = 2", "IRQNUMBER = ~",
+                              "PORTSPEED = 9600", "LAUNCHNAME = \"DUKE3D.EXE\""})),
+         withLineFeeds(lines({";", "; Duke3D setup", "[Comm Setup]", "ComPort = 2", "NumberPlayers = 5",
+                              "PlayerName = \"Nukem\"", "RTSName = \"DUKE.RTS\""}) +
+                       usualMacros + kCfgTail)},
         {"comments are copied, and only a line beginning with the key is replaced",
          lines({";COMMTYPE = 1", "X COMMTYPE = 1", "COMMTYPE = 1", "; NUMPLAYERS = 2", "NUMPLAYERS = 2", "COMMTYPE = 2"}),
          lines({"; NumberPlayers = 2", "NumberPlayers = 2", "; PlayerName = \"old\"", "PlayerName = \"old\"",
@@ -323,15 +357,17 @@ TEST_F(Rewrite, WritesTheOwnedLinesAndKeepsEveryOtherLineByteForByte)
          lines({";", "; Duke3D setup", "[Comm Setup]", "ComPort = 2", "NumberPlayers = 5",
                 "PlayerName = \"J\xFCrgen\x81\"", "RTSName = \"DUKE.RTS\""}) +
              rewrittenMacros(fromFile.macros) + kCfgTail},
-        {"lines end in carriage return and line feed, line feeds inside stay",
-         "A\rCOMMTYPE = 1\rB\nC\rNUMPLAYERS = 2\rlast", "NumberPlayers = 2\rPlayerName = \"\"\r" + macroLines() + "end",
-         usual, lines({"A", "COMMTYPE = 3", "B\nC", "NUMPLAYERS = 5", "last"}),
-         lines({"NumberPlayers = 5", "PlayerName = \"Nukem\""}) + usualMacros + lines({"end"})},
+        {"each line, replaced or copied, keeps its own line end",
+         "A\rCOMMTYPE = 1\nB\r\nC\rNUMPLAYERS = 2\nlast",
+         "NumberPlayers = 2\rPlayerName = \"\"\n" + macroLines(0, 3) + withLineFeeds(macroLines(3, 7)) + "end",
+         usual, "A\rCOMMTYPE = 3\nB\r\nC\rNUMPLAYERS = 5\nlast",
+         "NumberPlayers = 5\rPlayerName = \"Nukem\"\n" + usualMacros.first(usualMacros.indexOf("CommbatMacro#3")) +
+             withLineFeeds(usualMacros.sliced(usualMacros.indexOf("CommbatMacro#3"))) + "end"},
         {"nothing behind Ctrl+Z is copied",
          lines({"COMMTYPE = 1", "NUMPLAYERS = 2", "kept"}) + "\x1A" "dropped\r\n",
          lines({"NumberPlayers = 2", "PlayerName = \"\""}) + macroLines() + "kept\x1A\r\ndropped", usual,
          lines({"COMMTYPE = 3", "NUMPLAYERS = 5", "kept"}),
-         lines({"NumberPlayers = 5", "PlayerName = \"Nukem\""}) + usualMacros + lines({"kept"})},
+         lines({"NumberPlayers = 5", "PlayerName = \"Nukem\""}) + usualMacros + "kept"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -380,6 +416,8 @@ TEST_F(Rewrite, RefusesAnIncompleteFileOrAnUnsavableCharacterAndChangesNothing)
     latinA.name = QStringLiteral("Dāvid");
     RewriteInput carriageReturn;
     carriageReturn.macros[9] = QStringLiteral("two\rlines");
+    RewriteInput lineFeed;
+    lineFeed.macros[0] = QStringLiteral("two\nlines");
     RewriteInput ctrlZ;
     ctrlZ.name = QStringLiteral("end\x1A");
     const QByteArray cfgWithoutMacros = lines({"NumberPlayers = 2", "PlayerName = \"x\"", "Other = 1"});
@@ -389,8 +427,6 @@ TEST_F(Rewrite, RefusesAnIncompleteFileOrAnUnsavableCharacterAndChangesNothing)
         {"commit.dat with NUMPLAYERS only before COMMTYPE", lines({"NUMPLAYERS = 2", "COMMTYPE = 1"}), kCfg, {},
          {"commit.dat", "\"NUMPLAYERS\""}},
         {"an empty commit.dat", "", kCfg, {}, {"commit.dat", "\"COMMTYPE\""}},
-        {"commit.dat with line feeds only", "COMMTYPE = 1\nNUMPLAYERS = 2\n", kCfg, {},
-         {"commit.dat", "\"NUMPLAYERS\""}},
         {"duke3d.cfg without NumberPlayers", kCommit, lines({"PlayerName = \"x\""}) + macroLines(), {},
          {"duke3d.cfg", "\"NumberPlayers\""}},
         {"duke3d.cfg with PlayerName before NumberPlayers", kCommit,
@@ -406,6 +442,7 @@ TEST_F(Rewrite, RefusesAnIncompleteFileOrAnUnsavableCharacterAndChangesNothing)
         {"a macro the code page cannot hold", kCommit, kCfg, astral,
          {"duke3d.cfg", "3. Makro", QString::fromUtf8("\"\xF0\x9F\x98\x80\"")}},
         {"a carriage return in a macro", kCommit, kCfg, carriageReturn, {"duke3d.cfg", "10. Makro", "Nr. 13"}},
+        {"a line feed in a macro", kCommit, kCfg, lineFeed, {"duke3d.cfg", "1. Makro", "Nr. 10"}},
         {"a Ctrl+Z in the name", kCommit, kCfg, ctrlZ, {"duke3d.cfg", "Namen", "Nr. 26"}},
     };
     for (const Case& c : cases) {

@@ -100,6 +100,8 @@ TEST_F(InfoWindow, IsDesignedAsAFixedAlwaysOnTopWindowWithoutTitleButtons)
     } timers[] = {{Info->Timer1, 55}, {Info->Timer2, 50}, {Info->Timer3, 2000}, {Info->Timer4, 50}};
     for (const auto& t : timers) {
         EXPECT_EQ(t.timer->interval(), t.interval);
+        // Coarse timers may fire up to 5 % early: 52 ms instead of 55.
+        EXPECT_EQ(t.timer->timerType(), Qt::PreciseTimer) << t.interval;
         EXPECT_FALSE(t.timer->isActive());
     }
 }

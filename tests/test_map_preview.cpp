@@ -24,6 +24,7 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolTip>
 
 #include <atomic>
@@ -268,23 +269,48 @@ TEST_F(PreviewTip, KeptPerFileAndReadAgainOnlyWhenTheFileChanged)
     hover(list.get(), QStringLiteral("a.map"));
     EXPECT_TRUE(settledTip().contains(QStringLiteral("1 Sektor,")));
 
-    // Renamed, it is the same file: no new reading.
-    ASSERT_TRUE(QFile::rename(game->file(QStringLiteral("a.map")), game->file(QStringLiteral("renamed.map"))));
-    read();
-    hover(list.get(), QStringLiteral("renamed.map"));
+    // Unchanged, it is not read again.
+    QToolTip::hideText();
+    hover(list.get(), QStringLiteral("a.map"));
     EXPECT_TRUE(tipText().contains(QStringLiteral("1 Sektor,")));
     EXPECT_EQ(readings.files(), QStringList{QStringLiteral("a.map")});
 
-    // Written again, it is read again, even with the same size.
-    TestMap changed = TestMap::grid(1, 1).withVersion(8);
-    write(QStringLiteral("renamed.map"), changed);
-    struct timespec times[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(game->file(QStringLiteral("renamed.map"))).constData(), times, 0), 0);
-    QToolTip::hideText();
-    hover(list.get(), QStringLiteral("renamed.map"));
-    const QString tip = settledTip();
-    EXPECT_TRUE(tip.contains(QStringLiteral("Kartenversion 8"))) << tip.toStdString();
-    EXPECT_EQ(readings.files(), (QStringList{QStringLiteral("a.map"), QStringLiteral("renamed.map")}));
+    // Written again in place, it is read again: with the same size and a new modification
+    // time, and with the same size and its old modification time put back (as `cp -p` and
+    // `unzip -o` do), which only the change time tells.
+    const QByteArray path = QFile::encodeName(game->file(QStringLiteral("a.map")));
+    struct stat before {};
+    ASSERT_EQ(::stat(path.constData(), &before), 0);
+    const struct {
+        const char* what;
+        TestMap map;
+        bool keepModified;
+        const char* shows;
+    } rewrites[] = {
+        {"new modification time", TestMap::grid(1, 1).withVersion(8), false, "Kartenversion 8"},
+        {"modification time kept", TestMap::grid(1, 1).withVersion(9), true, "Kartenversion 9"},
+    };
+    QStringList expectedReadings{QStringLiteral("a.map")};
+    for (const auto& r : rewrites) {
+        SCOPED_TRACE(r.what);
+        QThread::msleep(20);  // the kernel's file times move in ticks of a few milliseconds
+        write(QStringLiteral("a.map"), r.map);
+        const struct timespec times[2] = {{0, UTIME_OMIT},
+                                          r.keepModified ? before.st_mtim : timespec{1700000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+        struct stat after {};
+        ASSERT_EQ(::stat(path.constData(), &after), 0);
+        ASSERT_EQ(after.st_ino, before.st_ino);
+        ASSERT_EQ(after.st_size, before.st_size);
+        ASSERT_EQ(after.st_mtim.tv_sec == before.st_mtim.tv_sec && after.st_mtim.tv_nsec == before.st_mtim.tv_nsec,
+                  r.keepModified);
+        QToolTip::hideText();
+        hover(list.get(), QStringLiteral("a.map"));
+        const QString tip = settledTip();
+        EXPECT_TRUE(tip.contains(QString::fromLatin1(r.shows))) << tip.toStdString();
+        expectedReadings.append(QStringLiteral("a.map"));
+        EXPECT_EQ(readings.files(), expectedReadings);
+    }
 }
 
 TEST_F(PreviewTip, WarningAndNotAMapLines)

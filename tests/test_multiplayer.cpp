@@ -438,6 +438,28 @@ TEST_F(MultiPlayer, NetworkTestRewritesBothFilesAndStartsTheLauncherInTheLevelDi
     EXPECT_FALSE(game->exists(QStringLiteral("duke3d.cf2")));
 }
 
+TEST_F(MultiPlayer, FilesSavedOnLinuxAreReadAndWrittenBackWithTheirLineFeeds)
+{
+    const auto withLineFeeds = [](QByteArray bytes) { return bytes.replace("\r\n", "\n"); };
+    game->write(QStringLiteral("commit.dat"), withLineFeeds(commitDat("3", "6")));
+    game->write(QStringLiteral("duke3d.cfg"), withLineFeeds(kCfg));
+    const QString commit = game->installStandIn(QStringLiteral("commit.exe"));
+    open();
+    EXPECT_EQ(MultiPlay->Name->text(), QStringLiteral("Duke"));
+    EXPECT_EQ(labels(), (QStringList{QStringLiteral("6"), QStringLiteral("6")}));
+    EXPECT_EQ(macroTexts().constFirst(), QStringLiteral("Macro 0"));
+    EXPECT_EQ(macroTexts().constLast(), QStringLiteral("Macro 9"));
+
+    MultiPlay->Name->setText(QStringLiteral("Nukem"));
+    QTest::mouseClick(MultiPlay->NetzTest, Qt::LeftButton);
+    EXPECT_EQ(GameDir::launches(commit).size(), 1);
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(u'\n').toStdString();
+    EXPECT_EQ(game->read(QStringLiteral("commit.dat")), withLineFeeds(commitDat("3", "6")));
+    EXPECT_EQ(game->read(QStringLiteral("duke3d.cfg")),
+              withLineFeeds(QByteArray(kCfg).replace("NumberPlayers = 2", "NumberPlayers = 6")
+                                .replace("PlayerName = \"Duke\"", "PlayerName = \"Nukem\"")));
+}
+
 TEST_F(MultiPlayer, NetworkTestRefusalsAndReadOnlyFiles)
 {
     const QByteArray incomplete = lines({"NumberPlayers = 2", "PlayerName = \"Duke\""});

@@ -323,3 +323,41 @@ TEST_F(ShippedPanel, WithoutALevelNodeNothingStartsAndAMessageAsksForOne)
     EXPECT_TRUE(GameDir::neverLaunched(shippedGame));
     EXPECT_TRUE(GameDir::neverLaunched(extractor));
 }
+
+TEST_F(ShippedPanel, AnExtractorThatCannotStartIsReportedAndNothingClaimsSuccess)
+{
+    const struct {
+        const char* name;
+        QByteArray extractorFile;  // what stands under the extractor's name; null: nothing
+        const char* launchMessage;
+    } extractors[] = {
+        {"missing", QByteArray(), "\"kextract\" wurde nicht gefunden."},
+        {"not executable", QByteArrayLiteral("#!/bin/sh\nexit 0\n"), "\"kextract\" kann nicht gestartet werden."},
+    };
+    for (const auto& e : extractors) {
+        SCOPED_TRACE(e.name);
+        QFile::remove(extractor);
+        if (!e.extractorFile.isNull()) game->write(QStringLiteral("kextract.exe"), e.extractorFile);
+        dialogs->messages.clear();
+        launchMessages.clear();
+        game->write(QStringLiteral("late.map"));
+
+        clickNode(2, 9);
+        QTest::mouseClick(MOXELForm->Button8, Qt::LeftButton);
+        processEvents();
+        ASSERT_EQ(launchMessages.size(), 1);
+        EXPECT_TRUE(launchMessages[0].startsWith(QString::fromLatin1(e.launchMessage))) << launchMessages[0].toStdString();
+        EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(u'|').toStdString();
+        EXPECT_TRUE(listed().contains(QStringLiteral("late.map")));  // the re-read still follows
+
+        clickNode(1);
+        dialogs->yesNoAnswers.enqueue(true);
+        QTest::mouseClick(MOXELForm->Button8, Qt::LeftButton);
+        processEvents();
+        EXPECT_EQ(launchMessages.size(), 2);
+        EXPECT_EQ(dialogs->questions.size(), 1);
+        EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(u'|').toStdString();
+        dialogs->questions.clear();
+        QFile::remove(game->file(QStringLiteral("late.map")));
+    }
+}

@@ -26,7 +26,9 @@
 #include <QTreeWidget>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 class Startup : public FormsFixture {
 protected:
@@ -175,6 +177,145 @@ TEST(Program, ReadsNoCommandLineNotEvenQtsOwnOptions)
     EXPECT_FALSE(program.waitForFinished(1500)) << program.readAll().toStdString();
     program.kill();
     program.waitForFinished();
+}
+
+namespace {
+
+struct Ended {
+    bool finished = false;
+    QProcess::ExitStatus status = QProcess::NormalExit;
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// The program's environment for a child: `platform` as Qt's platform (none when empty), no
+// display when `display` is false, and `tmp` as the temporary directory.
+QProcessEnvironment programEnvironment(const QString& platform, bool display, const QString& tmp = QString())
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (platform.isEmpty())
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    else
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (!display) {
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    }
+    if (!tmp.isEmpty()) environment.insert(QStringLiteral("TMPDIR"), tmp);
+    return environment;
+}
+
+Ended runProgram(const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    GameDir game;
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(game.path());
+    program.start(QStringLiteral(LEVRADO_PROGRAM), arguments);
+    Ended ended;
+    ended.finished = program.waitForFinished(15000);
+    if (!ended.finished) program.kill();
+    program.waitForFinished();
+    ended.status = program.exitStatus();
+    ended.exitCode = program.exitCode();
+    ended.out = QString::fromUtf8(program.readAllStandardOutput());
+    ended.err = QString::fromUtf8(program.readAllStandardError());
+    return ended;
+}
+
+// The private folders in `dir`, by name.
+QStringList privateFolders(const QString& dir)
+{
+    return QDir(dir).entryList({QStringLiteral("levrado-*")}, QDir::AllEntries | QDir::System | QDir::Hidden);
+}
+
+}  // namespace
+
+TEST(Program, HelpAndVersionPrintGermanTextAndEndBeforeAnyWindowWhateverElseIsGiven)
+{
+    QTemporaryDir tmp;
+    // Without a display: a window would end the program with status 1.
+    const QProcessEnvironment noDisplay = programEnvironment({}, false, tmp.path());
+    const struct {
+        QStringList arguments;
+        const char* begins;
+    } cases[] = {
+        {{QStringLiteral("--help")}, "Aufruf: levrado [--help | --version]\n"},
+        {{QStringLiteral("--version")}, "Levrado 1.0\n"},
+        {{QStringLiteral("level.map"), QStringLiteral("--version"), QStringLiteral("--help")}, "Levrado 1.0\n"},
+        {{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--help")}, "Aufruf: levrado"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const Ended ended = runProgram(c.arguments, noDisplay);
+        ASSERT_TRUE(ended.finished);
+        EXPECT_EQ(ended.status, QProcess::NormalExit);
+        EXPECT_EQ(ended.exitCode, 0) << ended.err.toStdString();
+        EXPECT_TRUE(ended.out.startsWith(QString::fromUtf8(c.begins))) << ended.out.toStdString();
+        EXPECT_TRUE(ended.err.isEmpty()) << ended.err.toStdString();
+    }
+    EXPECT_TRUE(runProgram({QStringLiteral("--help")}, noDisplay).out.contains(QStringLiteral("öffnet")));
+    EXPECT_TRUE(privateFolders(tmp.path()).isEmpty());
+}
+
+TEST(Program, WithoutADisplaySaysSoInGermanAndEndsWithStatusOne)
+{
+    QTemporaryDir tmp;
+    for (const QString& platform : {QString(), QStringLiteral("xcb")}) {
+        SCOPED_TRACE(platform.toStdString());
+        // Qt's -platform option is not read: it would bring the offscreen platform.
+        const Ended ended = runProgram({QStringLiteral("-platform"), QStringLiteral("offscreen")},
+                                       programEnvironment(platform, false, tmp.path()));
+        ASSERT_TRUE(ended.finished);
+        EXPECT_EQ(ended.status, QProcess::NormalExit);
+        EXPECT_EQ(ended.exitCode, 1);
+        EXPECT_TRUE(ended.err.startsWith(QStringLiteral("Levrado: Es ist keine grafische Anzeige erreichbar")))
+            << ended.err.toStdString();
+        EXPECT_FALSE(ended.err.contains(QStringLiteral("qt."))) << "Qt's own messages: " << ended.err.toStdString();
+        EXPECT_TRUE(ended.out.isEmpty());
+    }
+}
+
+TEST(Program, EndsOnTermHangUpAndInterruptAsOnBeendenAndClearsFoldersOfDeadRuns)
+{
+    QTemporaryDir tmp;
+    QTemporaryDir outside;
+    // A process that has ended: its folder is stale. This process runs: its folder stays.
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    const QString stale = tmp.filePath(QStringLiteral("levrado-%1-AbC123").arg(dead));
+    const QString live = tmp.filePath(QStringLiteral("levrado-%1-XyZ789").arg(::getpid()));
+    const QString staleLink = tmp.filePath(QStringLiteral("levrado-%1-LnK000").arg(dead));
+    ASSERT_TRUE(QDir().mkpath(stale + QStringLiteral("/QtProject")) && QDir().mkpath(live));
+    QFile(stale + QStringLiteral("/QtProject/state.conf")).open(QIODevice::WriteOnly);
+    QFile(outside.filePath(QStringLiteral("keep"))).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(outside.path(), staleLink));
+
+    GameDir game;
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        QProcess program;
+        program.setProcessEnvironment(programEnvironment(QStringLiteral("offscreen"), true, tmp.path()));
+        program.setWorkingDirectory(game.path());
+        program.start(QStringLiteral(LEVRADO_PROGRAM), QStringList());
+        ASSERT_TRUE(program.waitForStarted());
+        const QString own = QStringLiteral("levrado-%1-").arg(program.processId());
+        const auto ownFolders = [&] { return privateFolders(tmp.path()).filter(own); };
+        for (int waited = 0; ownFolders().isEmpty() && waited < 15000; waited += 20) QTest::qWait(20);
+        ASSERT_EQ(ownFolders().size(), 1) << "no private folder made";
+        ::kill(static_cast<pid_t>(program.processId()), signal);
+        ASSERT_TRUE(program.waitForFinished(15000));
+        // Ended by the signal, as its sender expects, and cleaned up as after "Beenden".
+        EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+        EXPECT_TRUE(ownFolders().isEmpty()) << ownFolders().join(u' ').toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo(live).isDir());
+    EXPECT_TRUE(QFileInfo(staleLink).isSymLink()) << "a link is never taken for a folder";
+    EXPECT_TRUE(QFileInfo::exists(outside.filePath(QStringLiteral("keep"))));
 }
 
 TEST_F(Startup, TheFileInfoFrameRunsThroughItsCaptionAboveTheLabels)

@@ -408,7 +408,8 @@ TEST_F(Import, AListedFileReplacedBeforeOkIsRefusedAndNothingIsCopied)
         QTest::mouseClick(imfroma->Button1, Qt::LeftButton);
         processEvents();
 
-        EXPECT_EQ(dialogs->errors, QStringList(notTheListedFileMessage(QStringLiteral("A:\\") + name)));
+        EXPECT_EQ(dialogs->errors, QStringList(notTheListedFileMessage(QStringLiteral("A:\\") + name) +
+                                               QStringLiteral(" Die Liste wurde neu eingelesen.")));
         EXPECT_EQ(notTheListedFileMessage(QStringLiteral("A:\\mymap.map")),
                   QStringLiteral("A:\\mymap.map ist nicht mehr die Datei, die in der Liste stand: Sie wurde "
                                  "inzwischen ersetzt. Es wurde nichts kopiert."));
@@ -487,7 +488,7 @@ TEST_F(Import, DoubleClickOrEnterOpensADirectoryASingleClickOnlyHighlights)
     EXPECT_TRUE(imfroma->isVisible()) << "Enter in the directory box opens the line, it does not press OK";
 }
 
-TEST_F(Import, SecondShowingKeepsItsListUntilAnotherDirectoryWasChosen)
+TEST_F(Import, EachShowingReadsTheDiskAgain)
 {
     press(Qt::Key_F11);
     QTest::mouseClick(imfroma->Button2, Qt::LeftButton);
@@ -496,19 +497,71 @@ TEST_F(Import, SecondShowingKeepsItsListUntilAnotherDirectoryWasChosen)
 
     press(Qt::Key_F11);
     EXPECT_EQ(dialogs->messages.size(), 2) << "the message comes at each showing";
-    EXPECT_EQ(entriesOf(imfroma->FileListBox1), QStringList({QStringLiteral("B.MAP"), QStringLiteral("mymap.map")}));
+    EXPECT_EQ(entriesOf(imfroma->FileListBox1),
+              QStringList({QStringLiteral("B.MAP"), QStringLiteral("LATER.MAP"), QStringLiteral("mymap.map")}));
 
     // Shown already: the command does not run the showing again.
+    writeFile(floppy() + QStringLiteral("/EVEN.MAP"), "even later");
     press(Qt::Key_F11);
     EXPECT_EQ(dialogs->messages.size(), 2);
+    EXPECT_FALSE(entriesOf(imfroma->FileListBox1).contains(QStringLiteral("EVEN.MAP")));
 
-    // Having chosen another directory, the next showing reads A:\ again.
+    // Having chosen another directory, the next showing reads A:\ as well.
     clickEntry(imfroma->DirectoryListBox1, QStringLiteral("SUB"), true);
     QTest::mouseClick(imfroma->Button2, Qt::LeftButton);
     processEvents();
     press(Qt::Key_F11);
+    EXPECT_EQ(entriesOf(imfroma->FileListBox1), QStringList({QStringLiteral("B.MAP"), QStringLiteral("EVEN.MAP"),
+                                                             QStringLiteral("LATER.MAP"), QStringLiteral("mymap.map")}));
+}
+
+TEST_F(Import, ADiskPutInAgainIsReadAgainAfterTheRefusalAndByTheCurrentLine)
+{
+    // A FAT disk mounted again gives every file a new identity: each is another file now.
+    const auto putInAgain = [this] {
+        for (const QString& name : {QStringLiteral("B.MAP"), QStringLiteral("mymap.map")}) {
+            const QString path = floppy() + u'/' + name;
+            writeFile(path + QStringLiteral(".new"), readRawFile(QFile::encodeName(path)));
+            ASSERT_TRUE(QFile::remove(path));
+            ASSERT_TRUE(QFile::rename(path + QStringLiteral(".new"), path));
+        }
+    };
+    ASSERT_TRUE(QDir(floppy() + QStringLiteral("/SUB")).removeRecursively());
+    ASSERT_TRUE(QDir(floppy()).rmdir(QStringLiteral("alpha")));
+    press(Qt::Key_F11);
+    ASSERT_EQ(entriesOf(imfroma->DirectoryListBox1), QStringList(QStringLiteral("A:\\")));
+
+    putInAgain();
+    writeFile(floppy() + QStringLiteral("/NEW.MAP"), "new");
+    clickEntry(imfroma->FileListBox1, QStringLiteral("mymap.map"));
+    QTest::mouseClick(imfroma->Button1, Qt::LeftButton);
+    processEvents();
+    EXPECT_EQ(dialogs->errors, QStringList(notTheListedFileMessage(QStringLiteral("A:\\mymap.map")) +
+                                           QStringLiteral(" Die Liste wurde neu eingelesen.")));
+    EXPECT_FALSE(game->exists(QStringLiteral("mymap.map")));
     EXPECT_EQ(entriesOf(imfroma->FileListBox1),
-              QStringList({QStringLiteral("B.MAP"), QStringLiteral("LATER.MAP"), QStringLiteral("mymap.map")}));
+              QStringList({QStringLiteral("B.MAP"), QStringLiteral("mymap.map"), QStringLiteral("NEW.MAP")}));
+    EXPECT_EQ(imfroma->windowTitle(), captionFor(QStringLiteral("*.map")));
+    // Chosen again from the new list, the file is copied.
+    clickEntry(imfroma->FileListBox1, QStringLiteral("mymap.map"));
+    QTest::mouseClick(imfroma->Button1, Qt::LeftButton);
+    processEvents(50);
+    EXPECT_EQ(game->read(QStringLiteral("mymap.map")), levelBytes(5000, 'f'));
+    EXPECT_EQ(dialogs->errors.size(), 1);
+
+    // A double-click on the current directory's own line reads the disk again.
+    press(Qt::Key_F11);
+    putInAgain();
+    writeFile(floppy() + QStringLiteral("/LATER.MAP"), "later");
+    clickEntry(imfroma->DirectoryListBox1, QStringLiteral("A:\\"), true);
+    EXPECT_EQ(imfroma->DirectoryListBox1->directoryText(), QStringLiteral("A:\\"));
+    EXPECT_EQ(entriesOf(imfroma->FileListBox1), QStringList({QStringLiteral("B.MAP"), QStringLiteral("LATER.MAP"),
+                                                             QStringLiteral("mymap.map"), QStringLiteral("NEW.MAP")}));
+    clickEntry(imfroma->FileListBox1, QStringLiteral("B.MAP"));
+    QTest::mouseClick(imfroma->Button1, Qt::LeftButton);
+    processEvents(50);
+    EXPECT_EQ(game->read(QStringLiteral("B.MAP")), QByteArray("b"));
+    EXPECT_EQ(dialogs->errors.size(), 1);
 }
 
 TEST_F(Import, WithoutAFloppyTheWindowOpensOnTheLevelDirectory)

@@ -39,6 +39,14 @@ namespace {
 constexpr int kClientWidth = 328;
 constexpr int kClientHeight = 406;
 
+// The captions that name no level, shown until a level is chosen.
+const QString kEditCaption = QStringLiteral("Level &Editieren");
+const QString kPlayCaption = QStringLiteral("Level &Spielen");
+const QString kCopyCaption = QStringLiteral("*Level* kopieren ...");
+const QString kCopyToACaption = QStringLiteral("*Level* nach A:\\ kopieren");
+const QString kSizeCaption = QStringLiteral("Dateigröße");
+const QString kDateCaption = QStringLiteral("Dateidatum");
+
 QPushButton* makeButton(QWidget* parent, const QString& caption, QRect geometry)
 {
     auto* button = new QPushButton(caption, parent);
@@ -103,13 +111,13 @@ void TMOXELForm::createControls()
     Bevel1->setGeometry(164, 4, 161, 117);
     Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
 
-    Button1 = makeButton(Client, QStringLiteral("Level &Editieren"), QRect(168, 8, 153, 33));
+    Button1 = makeButton(Client, kEditCaption, QRect(168, 8, 153, 33));
     Button1->setToolTip(QStringLiteral("Startet Build und läd das Level"));
     Button1->setFont(sansFont(12, true));
     setTextColor(Button1, toolkitColor(tc::Green));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
 
-    Button2 = makeButton(Client, QStringLiteral("Level &Spielen"), QRect(168, 48, 153, 33));
+    Button2 = makeButton(Client, kPlayCaption, QRect(168, 48, 153, 33));
     Button2->setToolTip(QStringLiteral("Startet Duke 3D und läd das Level, um es zu testen"));
     Button2->setFont(sansFont(12, true));
     setDefaultButton(this, Button2);
@@ -126,11 +134,11 @@ void TMOXELForm::createControls()
     GroupBox1->setGeometry(168, 160, 153, 57);
     setTextColor(GroupBox1, toolkitColor(tc::Yellow));
 
-    dat_siz = new QLabel(QStringLiteral("Dateigröße"), GroupBox1);
+    dat_siz = new QLabel(kSizeCaption, GroupBox1);
     dat_siz->setGeometry(8, 16, 137, 13);
     setTextColor(dat_siz, toolkitColor(tc::Aqua));
 
-    Dat_dat = new QLabel(QStringLiteral("Dateidatum"), GroupBox1);
+    Dat_dat = new QLabel(kDateCaption, GroupBox1);
     Dat_dat->setGeometry(8, 32, 137, 13);
     setTextColor(Dat_dat, toolkitColor(tc::Aqua));
 
@@ -194,11 +202,11 @@ void TMOXELForm::createMenu()
     MAPinsDukeVerzeichniskopieren1 =
         addMenuAction(Dateitransfer1, QStringLiteral(".MAP ins Duke-Verzeichnis kopieren ..."),
                       QKeySequence(Qt::Key_F9), &TMOXELForm::MAPinsDukeVerzeichniskopieren1Click);
-    xport = addMenuAction(Dateitransfer1, QStringLiteral("*Level* kopieren ..."), QKeySequence(Qt::Key_F10),
+    xport = addMenuAction(Dateitransfer1, kCopyCaption, QKeySequence(Qt::Key_F10),
                           &TMOXELForm::xportClick);
     mport = addMenuAction(Dateitransfer1, QStringLiteral(".MAP von A:\\ kopieren ..."), QKeySequence(Qt::Key_F11),
                           &TMOXELForm::mportClick);
-    xporttoa = addMenuAction(Dateitransfer1, QStringLiteral("*Level* nach A:\\ kopieren"),
+    xporttoa = addMenuAction(Dateitransfer1, kCopyToACaption,
                              QKeySequence(Qt::Key_F12), &TMOXELForm::xporttoaClick);
 
     // A top entry with no sub-entries.
@@ -242,15 +250,37 @@ void TMOXELForm::FormActivate() { FileListBox1->Update(); }
 
 void TMOXELForm::FileListBox1Click()
 {
-    LevelPath = FileListBox1->FileName();
-    LevelName = levelNameFromPath(LevelPath);
-    Button1->setText(quotedLevelCaption(QStringLiteral(" &Editieren")));
-    Button2->setText(quotedLevelCaption(QStringLiteral(" &Spielen")));
-    xporttoa->setText(quotedLevelCaption(QStringLiteral(" nach A:\\ kopieren ...")));
-    xport->setText(quotedLevelCaption(QStringLiteral(" kopieren ...")));
+    setCurrentLevel(FileListBox1->FileName());
     const FileFacts facts = readFileFacts(LevelPath);
     dat_siz->setText(fileSizeText(facts.size));
     Dat_dat->setText(fileDateText(facts.lastWrite, QLocale::system()));
+}
+
+void TMOXELForm::setCurrentLevel(const QByteArray& path)
+{
+    LevelPath = path;
+    LevelName = path.isEmpty() ? QByteArray() : levelNameFromPath(path);
+    if (path.isEmpty()) {
+        Button1->setText(kEditCaption);
+        Button2->setText(kPlayCaption);
+        xporttoa->setText(kCopyToACaption);
+        xport->setText(kCopyCaption);
+        dat_siz->setText(kSizeCaption);
+        Dat_dat->setText(kDateCaption);
+    } else {
+        Button1->setText(quotedLevelCaption(QStringLiteral(" &Editieren")));
+        Button2->setText(quotedLevelCaption(QStringLiteral(" &Spielen")));
+        xporttoa->setText(quotedLevelCaption(QStringLiteral(" nach A:\\ kopieren ...")));
+        xport->setText(quotedLevelCaption(QStringLiteral(" kopieren ...")));
+    }
+}
+
+void TMOXELForm::currentLevelMoved(const QByteArray& newPath)
+{
+    const QByteArray oldPath = LevelPath;
+    setCurrentLevel(newPath);
+    // A hidden multiplayer window takes the current level when it is shown next.
+    if (MultiPlay->isVisible() && MultiPlay->levelPath() == oldPath) MultiPlay->showLevel(LevelName, LevelPath);
 }
 
 void TMOXELForm::Button5Click() { close(); }

@@ -78,6 +78,12 @@ public:
     void FormCreate();
     void FormActivate();
     void FileListBox1Click();
+    // Makes the file at `path` the current level, or none when it is empty, and shows it
+    // on the buttons and the copy commands.
+    void setCurrentLevel(const QByteArray& path);
+    // The current level's file was renamed to `newPath`, or deleted (an empty path): the
+    // current level, and an open multiplayer window that shows that file, follow it.
+    void currentLevelMoved(const QByteArray& newPath);
 
     // Editor, game and tool commands.
     void Button1Click();

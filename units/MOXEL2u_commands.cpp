@@ -49,8 +49,12 @@ void TMOXELForm::Lschen1Click()
     if (AskYesNo(QStringLiteral("Obacht !"),
                  QStringLiteral("Sie wollen da gerade ein Level löschen. Sind sich über die Folgen im klaren ?"))) {
         // The entry selected now, not the current level: after a re-read there is none.
-        if (deleteLevelFile(FileListBox1->FileName()) != 0) {
+        const QByteArray selected = FileListBox1->FileName();
+        if (deleteLevelFile(selected) != 0) {
             ShowMessage(QStringLiteral("Datei konnte nicht gelöscht werden"));
+        } else if (!LevelPath.isEmpty() && selected == LevelPath) {
+            // No command may start or copy a file that is gone.
+            currentLevelMoved({});
         }
     }
     FileListBox1->Update();
@@ -67,10 +71,13 @@ void TMOXELForm::Umbenennen1Click()
         // Cancel gives back the preset: that, like the preset confirmed, leaves the file alone.
         // The file the user picked, not a twin whose name differs only in letter case.
         const QByteArray source = levelFileName(LevelName, LevelPath);
-        if (renameWithoutReplacing(source, QFile::encodeName(renameTarget(answer))) != 0) {
+        const QByteArray target = QFile::encodeName(renameTarget(answer));
+        if (renameWithoutReplacing(source, target) != 0) {
             ShowMessage(QStringLiteral("Fehler beim Umbennen !"));
+        } else if (!LevelPath.isEmpty()) {
+            // The current level is the renamed file, as long as the list still shows it.
+            currentLevelMoved(isListedLevelName(target) ? pathInCurrentDirectory(target) : QByteArray());
         }
     }
-    // LevelPath and LevelName keep naming the old file until a new selection.
     FileListBox1->Update();
 }

@@ -88,16 +88,19 @@ void TMOXELForm::Button8Click()
         ShowMessage(QStringLiteral("Zum Extrahieren bitte erst Level oder Episode auswählen"));
     } else if (!isEpisodeNode(node->text(0)) && node->parent() != nullptr) {
         const QString fileName = shippedLevelFileName(episodeNumber(node->parent()->text(0)), levelNumber(node->text(0)));
-        StartProgram(GamePrograms::extractShipped(fileName));
-        ShowMessage(QStringLiteral("Das Level wurde extrahiert und steht unter dem Namen ") + fileName +
-                    QStringLiteral(" zum Editieren bereit."));
+        // Told as soon as the extractor runs, without waiting for it; not when it could not start.
+        if (StartProgram(GamePrograms::extractShipped(fileName))) {
+            ShowMessage(QStringLiteral("Das Level wurde extrahiert und steht unter dem Namen ") + fileName +
+                        QStringLiteral(" zum Editieren bereit."));
+        }
     } else {
         const QString episode = episodeNumber(node->text(0));
         if (AskYesNo(QStringLiteral("Wirklich ?"),
                      QStringLiteral("Sie wollen gerade ALLE Levels der gewählten Episode extrahieren. Sind Sie "
                                     "wirklich sicher, daß Sie DAS wollen ???"))) {
-            StartProgram(GamePrograms::extractShipped(shippedEpisodePattern(episode)));
-            ShowMessage(QStringLiteral("Levels von Episode ") + episode + QStringLiteral(" wurden entpackt."));
+            if (StartProgram(GamePrograms::extractShipped(shippedEpisodePattern(episode)))) {
+                ShowMessage(QStringLiteral("Levels von Episode ") + episode + QStringLiteral(" wurden entpackt."));
+            }
         }
     }
     // What the extractor has written by the time the message is dismissed is listed now.

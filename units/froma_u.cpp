@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 Timfroma* imfroma = nullptr;
 
 namespace {
@@ -110,9 +112,8 @@ void Timfroma::formShown()
 void Timfroma::FormShow()
 {
     ShowMessage(QStringLiteral("Diskette in A: einlegen"));
-    // When the box shows A:\ already, this does nothing and the list keeps its entries.
-    if (DirectoryListBox1->directoryText() == FloppyDrive) return;
-    DirectoryListBox1->setDirectory(floppyRoot());
+    // Read also when the box shows A:\ already: the disk may be another one by now.
+    DirectoryListBox1->readDirectory(floppyRoot());
 }
 
 // After each reading nothing is selected: Edit1 shows the mask again.
@@ -138,11 +139,20 @@ void Timfroma::Button1Click()
     // The listed file itself: a backslash in its name is part of the name, never a
     // directory on the way. A listed file gone by the reading's end counts as replaced:
     // no file has identity 0/0.
-    CopySource source(local, shownPath(local), m_listedFiles.value(local));
+    std::optional<CopySource> source;
+    try {
+        source.emplace(local, shownPath(local), m_listedFiles.value(local));
+    } catch (const FileOps::Refused& refusal) {
+        // A disk put in again gives its files new identities: the list shows them now.
+        rereadList();
+        throw FileOps::Refused(refusal.message() + QStringLiteral(" Die Liste wurde neu eingelesen."));
+    }
     // Hiding the strip at the end hands the focus not to this always-on-top window but to
     // the uppermost normal one, as a rule the main window, which then lists the file.
-    BlockCopy(std::move(source), localDestination(ProgramDir + fileNameOf(local)), CopyTail::IntoProgramDir);
+    BlockCopy(std::move(*source), localDestination(ProgramDir + fileNameOf(local)), CopyTail::IntoProgramDir);
     hide();
 }
+
+void Timfroma::rereadList() { DirectoryListBox1->readDirectory(DirectoryListBox1->Directory()); }
 
 void Timfroma::Button2Click() { hide(); }

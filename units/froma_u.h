@@ -35,6 +35,8 @@ protected:
 
 private:
     void fileListRead();
+    // Reads the chosen directory's lines and its files again.
+    void rereadList();
     bool m_listRead = false;
     // The files the list shows, by path: OK copies only the very file that was listed.
     QHash<QByteArray, FileOps::FileIdentity> m_listedFiles;

@@ -4,8 +4,11 @@
 #include "platform/Look.h"
 
 #include <QCloseEvent>
+#include <qdrawutil.h>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
+#include <QStaticText>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTextOption>
@@ -35,10 +38,43 @@ const QStringList kCredits = {
     QStringLiteral("---"),
 };
 
+// A panel with a raised outer bevel and a lowered inner one, each 2 pixels wide, and its
+// text centred. It paints all of it itself, with the text laid out once: the pulse paints
+// it twenty times a second, and a child for the inner bevel would be painted once more
+// on every change of the colours.
+class BevelledPanel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        qDrawShadePanel(&painter, rect(), palette(), false, 2);
+        qDrawShadePanel(&painter, rect().adjusted(2, 2, -2, -2), palette(), true, 2);
+        if (m_laidOut.text() != text() || m_laidOutFont != font()) {
+            m_laidOut.setText(text());
+            m_laidOut.setTextFormat(Qt::PlainText);
+            m_laidOut.prepare(QTransform(), font());
+            m_laidOutFont = font();
+        }
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QSizeF size = m_laidOut.size();
+        painter.drawStaticText(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), m_laidOut);
+    }
+
+private:
+    QStaticText m_laidOut;
+    QFont m_laidOutFont;
+};
+
 QTimer* makeTimer(QObject* parent, int interval)
 {
     auto* timer = new QTimer(parent);
     timer->setInterval(interval);
+    // A coarse timer may fire up to 5 % of its interval early, which the eye sees as a hurry.
+    timer->setTimerType(Qt::PreciseTimer);
     return timer;
 }
 
@@ -72,17 +108,13 @@ void TInfo::createControls()
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setFont(sansFont(11, true));
 
-    Panel2 = new QLabel(QStringLiteral("C r e d i t s"), this);
+    Panel2 = new BevelledPanel(QStringLiteral("C r e d i t s"), this);
     Panel2->setGeometry(8, 88, 209, 25);
     Panel2->setAlignment(Qt::AlignCenter);
     Panel2->setFont(sansFont(13, true));
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel2->setLineWidth(2);
-    auto* innerBevel = new QFrame(Panel2);
-    innerBevel->setGeometry(Panel2->rect().adjusted(2, 2, -2, -2));
-    innerBevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    innerBevel->setLineWidth(2);
-    innerBevel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Panel2->setAutoFillBackground(true);
 
     Memo1 = new QTextEdit(this);
     Memo1->setGeometry(16, 122, 193, 279);
@@ -96,6 +128,9 @@ void TInfo::createControls()
     Memo1->document()->setDocumentMargin(2);
     Memo1->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
     Memo1->setPlainText(kCredits.join(u'\n'));
+    // Its text area covers it whole: it is opaque, so a move shifts what is on screen and
+    // paints only the strip that comes into view.
+    Memo1->setAttribute(Qt::WA_OpaquePaintEvent);
     setBaseColor(Memo1, toolkitColor(tc::Black));
     setTextColor(Memo1, toolkitColor(tc::Aqua));
 
@@ -120,8 +155,11 @@ void TInfo::createControls()
 
 void TInfo::applyColours()
 {
-    setBackgroundColor(Panel2, toolkitColor(m_colours.panel));
-    setTextColor(Panel2, toolkitColor(m_colours.panelText));
+    // One new palette per tick: each change of it has the panel painted again.
+    QPalette panel = Panel2->palette();
+    panel.setColor(QPalette::Window, toolkitColor(m_colours.panel));
+    panel.setColor(QPalette::WindowText, toolkitColor(m_colours.panelText));
+    Panel2->setPalette(panel);
     setTextColor(Label1, toolkitColor(m_colours.notice));
 }
 

@@ -81,6 +81,7 @@ public:
     // The level the tests start with: shown in Lvlabel, named by its bytes, and the file
     // the user picked for it.
     void showLevel(const QByteArray& levelName, const QByteArray& levelPath);
+    const QByteArray& levelPath() const { return m_levelPath; }
 
     // Handlers.
     void FormCreate();

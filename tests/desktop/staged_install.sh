@@ -15,9 +15,22 @@ fail() { echo "FAIL: $*"; failed=1; }
 
 for program in levrado levrado-einrichten levrado-pruefen; do
   [[ -x usr/bin/$program ]] || fail "usr/bin/$program is not an installed program"
-  [[ -s usr/share/man/man1/$program.1.gz ]] || fail "the manual page of $program is missing"
 done
-[[ -s usr/share/man/de/man1/levrado-pruefen.1.gz ]] || fail "the German manual page of levrado-pruefen is missing"
+# Every installed program has its manual page, in English and German, in the games' section.
+for program in usr/bin/*; do
+  program="$(basename "$program")"
+  for page in usr/share/man/man6/$program.6.gz usr/share/man/de/man6/$program.6.gz; do
+    [[ -s "$page" ]] || fail "$page is missing"
+    man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null | grep . && fail "$page: man warns"
+  done
+done
+# Every page of the source tree is installed, none in another section.
+for page in "$here"/../../resources/man/*.6 "$here"/../../resources/man/de/*.6; do
+  lang="$(basename "$(dirname "$page")")"; [[ "$lang" == man ]] && lang="" || lang="$lang/"
+  [[ -s "usr/share/man/${lang}man6/$(basename "$page").gz" ]] || fail "the manual page $page is not installed"
+done
+unexpected="$(find usr/share/man -name '*.gz' ! -path '*/man6/*')"
+[[ -z "$unexpected" ]] || fail "manual pages outside section 6: $unexpected"
 for file in usr/share/applications/levrado.desktop usr/share/metainfo/levrado.metainfo.xml \
             usr/share/icons/hicolor/scalable/apps/levrado.svg \
             usr/share/doc/levrado/README.md usr/share/doc/levrado/LICENSE usr/share/doc/levrado/copyright; do

@@ -1,20 +1,33 @@
 // Readies the game directory $1 for the Levrado program $2 and starts it there, as
-// levrado-einrichten does once its directory chooser has answered. Prints the menu entry's
-// path, or the German message and exits with 1. The game-directory test runs it with a home
-// and data folder of its own.
+// levrado-einrichten does once its directory chooser has answered; every question it would
+// ask is printed as a line "? …" and answered with $3 ("ja" or "nein", "nein" when missing).
+// Prints the menu entry's path, or the German message and exits with 1; a question answered
+// No ends it with 0 and nothing more. The game-directory test runs it with a home and data
+// folder of its own.
 #include "common/GameDirSetup.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) return 2;
+    if (argc != 3 && argc != 4) return 2;
+    const bool yes = argc == 4 && std::strcmp(argv[3], "ja") == 0;
+    const auto agrees = [yes](const QString& question) {
+        if (question.isEmpty()) return true;
+        std::printf("? %s\n", question.toUtf8().constData());
+        return yes;
+    };
     try {
-        const ReadiedGameDir readied = readyGameDir(QFile::decodeName(argv[1]), QFile::decodeName(argv[2]));
+        const GameDirPlan plan = planGameDir(QFile::decodeName(argv[1]), QFile::decodeName(argv[2]));
+        if (!agrees(notAGameDirQuestion(plan))) return 0;
+        const QString replace = replaceLinkQuestion(plan);
+        if (!agrees(replace)) return 0;
+        const ReadiedGameDir readied = readyGameDir(plan, !replace.isEmpty());
         if (!startLevradoIn(readied.gameDir, readied.levrado)) return 1;
         std::fputs(QFile::encodeName(readied.entry).constData(), stdout);
     } catch (const GameDirSetupError& error) {

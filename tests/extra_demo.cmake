@@ -1,0 +1,2 @@
+# The demo game directory's stand-ins log their start and show their German text readably.
+add_test(NAME demo_stand_ins COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/demo/stand_ins.sh ${PROJECT_SOURCE_DIR}/demo)
