@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -251,10 +250,18 @@ QString placeLevradoLink(const GameDirPlan& plan, bool replaceOtherLink)
 QString writeGameDirDesktopEntry(const QString& gameDir, const QString& applicationsDir)
 {
     const QString entry = applicationsDir + u'/' + gameDirDesktopFileName(gameDir);
-    QSaveFile file(entry);
-    if (!QDir().mkpath(applicationsDir) || !file.open(QIODevice::WriteOnly) ||
-        file.write(gameDirDesktopEntry(gameDir).toUtf8()) < 0 || !file.commit()) {
-        throw GameDirSetupError(QStringLiteral("Der Menüeintrag %1 kann nicht geschrieben werden.").arg(entry));
+    const auto failed = [&entry] {
+        return GameDirSetupError(QStringLiteral("Der Menüeintrag %1 kann nicht geschrieben werden.").arg(entry));
+    };
+    if (!QDir().mkpath(applicationsDir)) throw failed();
+    // Whole or not at all: written beside the entry and put in its place when complete.
+    try {
+        const QByteArray path = QFile::encodeName(entry);
+        FileOps::WorkFile file(path);
+        FileOps::writeAll(file.fd(), gameDirDesktopEntry(gameDir).toUtf8(), path);
+        file.commit();
+    } catch (const std::exception&) {
+        throw failed();
     }
     return entry;
 }
