@@ -186,6 +186,15 @@ GameDirPlan planGameDir(const QString& gameDir, const QString& levradoProgram)
     plan.gameDir = QDir::cleanPath(QFileInfo(gameDir).absoluteFilePath());
     plan.levradoProgram = levradoProgram;
     if (!QFileInfo(plan.gameDir).isDir()) {
+        // A directory whose path is not UTF-8 comes from the dialog with replacement
+        // characters; a menu entry (UTF-8 text) could not name it either.
+        if (gameDir.contains(QChar::ReplacementCharacter)) {
+            throw GameDirSetupError(
+                QStringLiteral("Der Pfad des Verzeichnisses %1 ist nicht UTF-8-kodiert (etwa Latin-1 von einem alten "
+                               "Datenträger); ein Menüeintrag kann ihn nicht aufnehmen. Bitte benennen Sie das "
+                               "Verzeichnis um, oder starten Sie Levrado dort im Terminal mit \"levrado\".")
+                    .arg(gameDir));
+        }
         throw GameDirSetupError(QStringLiteral("Das Verzeichnis %1 gibt es nicht.").arg(gameDir));
     }
     if (!QFileInfo(levradoProgram).isExecutable()) {

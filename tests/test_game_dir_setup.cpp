@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -251,8 +253,11 @@ TEST(ReadyGameDir, AMissingDirectoryOrProgramIsReportedInGermanBeforeAnythingIsW
         {game.file(QStringLiteral("nowhere")), levrado, "gibt es nicht"},
         {game.file(QStringLiteral("MYMAP.MAP")), levrado, "gibt es nicht"},  // a file, not a directory
         {game.path(), game.file(QStringLiteral("not-installed")), "Levrado ist nicht installiert"},
+        // As Qt's dialog hands over a directory whose name is Latin-1.
+        {game.file(QStringLiteral("Spiele-\uFFFD")), levrado, "nicht UTF-8-kodiert"},
     };
     game.write(QStringLiteral("MYMAP.MAP"), "x");
+    ASSERT_EQ(::mkdir(game.fileBytes("Spiele-\xe4").constData(), 0755), 0);
     for (const auto& c : cases) {
         try {
             planGameDir(c.gameDir, c.program);
@@ -262,6 +267,7 @@ TEST(ReadyGameDir, AMissingDirectoryOrProgramIsReportedInGermanBeforeAnythingIsW
         }
     }
     EXPECT_FALSE(QFileInfo::exists(game.file(QStringLiteral("levrado"))));
+    ::rmdir(game.fileBytes("Spiele-\xe4").constData());
 }
 
 TEST(ReadyGameDir, PutsTheEntryIntoTheApplicationsFolderOfTheUsersDataHomeAndStartsLevrado)
