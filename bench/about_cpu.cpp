@@ -6,6 +6,7 @@
 // designed.
 // Usage: bench_about_cpu DIR SECONDS
 // Prints "<animating %> <idle %> <bare timers %> <scroll interval ms> <pulse interval ms>".
+#include "EventWait.h"
 #include "units/Forms.h"
 #include "units/MOXEL2u.h"
 #include "units/info_u.h"
@@ -29,17 +30,6 @@ double cpuMilliseconds()
     timespec now {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 10000) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
 }
 
 // Runs the event loop for `milliseconds` and gives the process's CPU time in that span as

@@ -3,6 +3,7 @@
 // painted list, and from F5 to the painted list. Usage: bench_activation DIR RUNS
 // Prints "<activation: median wall ms> <median CPU ms> <F5: median wall ms> <median CPU ms>
 // <entries listed>".
+#include "EventWait.h"
 #include "platform/FileListBox.h"
 #include "units/Forms.h"
 #include "units/MOXEL2u.h"
@@ -63,17 +64,6 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 10000) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 double median(std::vector<double> values)
 {
