@@ -3,7 +3,9 @@
 // a link named "levrado" in the game directory (started through it, Levrado takes that
 // directory as its own), and a menu entry for that directory in the user's applications
 // folder. Levrado itself never writes into the user's home; this is the one program that does,
-// because the user asked it to.
+// because the user asked it to. Paths are the file system's bytes; text is only what the
+// user reads.
+#include <QByteArray>
 #include <QString>
 
 #include <stdexcept>
@@ -33,11 +35,13 @@ QString desktopStringValue(const QString& value);
 // The menu entry for `gameDir` (an absolute path without a trailing "/"): it starts the link
 // in that directory, with that directory as the working directory. A path holding "%" is
 // started through env(1): GLib looks for the program named first before it turns "%%" back
-// into "%", and would find none.
-QString gameDirDesktopEntry(const QString& gameDir);
+// into "%", and would find none. A desktop entry is UTF-8 text, so a path that is not UTF-8
+// cannot stand in it: the entry then starts sh(1), which turns the path's octal escapes back
+// into its bytes, moves there and starts the link.
+QString gameDirDesktopEntry(const QByteArray& gameDir);
 
 // The entry's file name: the same for the same directory, so readying it again replaces it.
-QString gameDirDesktopFileName(const QString& gameDir);
+QString gameDirDesktopFileName(const QByteArray& gameDir);
 
 // What already has the link's name in a game directory, and what becomes of it. Nothing of
 // it is ever run to find out what it is.
@@ -51,21 +55,21 @@ enum class ExistingLevrado {
 };
 
 struct GameDirPlan {
-    QString gameDir;         // the game directory as an absolute path
-    QString levradoProgram;  // this installation's program
+    QByteArray gameDir;         // the game directory as an absolute path
+    QByteArray levradoProgram;  // this installation's program
     ExistingLevrado existing = ExistingLevrado::None;
-    QString existingTarget;  // the target of an existing link, as it is written
+    QByteArray existingTarget;  // the target of an existing link, as it is written
     bool holdsGame = false;  // a game program or a level is there (else: ask first)
 };
 
 // Looks at `gameDir` for readying it for `levradoProgram`, writing nothing. Throws
 // GameDirSetupError with a German message for a missing directory, a missing program, and a
 // "levrado" there that is neither ours nor a link.
-GameDirPlan planGameDir(const QString& gameDir, const QString& levradoProgram);
+GameDirPlan planGameDir(const QByteArray& gameDir, const QByteArray& levradoProgram);
 
 // Whether `dir` holds one of the game's programs (DUKE3D.EXE, BUILD.EXE …, or a native
 // port's eduke32 or mapster32) or a level (*.map), in any letter case.
-bool holdsGameFiles(const QString& dir);
+bool holdsGameFiles(const QByteArray& dir);
 
 // The questions a plan asks before anything is written (Yes goes on): empty when none.
 QString notAGameDirQuestion(const GameDirPlan& plan);
@@ -75,19 +79,19 @@ QString replaceLinkQuestion(const GameDirPlan& plan);
 // says, looking once more at what has the name now: a new link, or another link replaced in
 // one step (only when `replaceOtherLink`), or what is ours kept. Returns the path to start
 // Levrado through.
-QString placeLevradoLink(const GameDirPlan& plan, bool replaceOtherLink);
+QByteArray placeLevradoLink(const GameDirPlan& plan, bool replaceOtherLink);
 
 // Writes the menu entry for `gameDir` into `applicationsDir` (created when missing), whole
 // or not at all. Returns the entry's path.
-QString writeGameDirDesktopEntry(const QString& gameDir, const QString& applicationsDir);
+QByteArray writeGameDirDesktopEntry(const QByteArray& gameDir, const QByteArray& applicationsDir);
 
 // The user's applications folder: $XDG_DATA_HOME/applications, else ~/.local/share/applications.
-QString userApplicationsDir();
+QByteArray userApplicationsDir();
 
 struct ReadiedGameDir {
-    QString gameDir;  // the game directory as an absolute path
-    QString levrado;  // the link (or program) to start Levrado through
-    QString entry;    // the menu entry written
+    QByteArray gameDir;  // the game directory as an absolute path
+    QByteArray levrado;  // the link (or program) to start Levrado through
+    QByteArray entry;    // the menu entry written
 };
 
 // Places the link as the plan says (see placeLevradoLink) and writes the menu entry into the
@@ -95,4 +99,4 @@ struct ReadiedGameDir {
 ReadiedGameDir readyGameDir(const GameDirPlan& plan, bool replaceOtherLink);
 
 // Starts Levrado through the link, in the game directory, detached. False when it cannot start.
-bool startLevradoIn(const QString& gameDir, const QString& levrado);
+bool startLevradoIn(const QByteArray& gameDir, const QByteArray& levrado);

@@ -200,9 +200,8 @@ std::vector<char*> pointersTo(QList<QByteArray>& strings)
     return pointers;
 }
 
-// Starts `program` with `arguments` in the directory `dir`, all as the file system's bytes,
-// in a session of its own; nothing waits for it but a thread that collects its exit
-// status. Returns 0 or the errno value of the failure.
+}  // namespace
+
 int spawnDetached(const QByteArray& program, const QList<QByteArray>& arguments, const QByteArray& dir)
 {
     QList<QByteArray> argv{program};
@@ -238,8 +237,6 @@ int spawnDetached(const QByteArray& program, const QList<QByteArray>& arguments,
     }
     return result;
 }
-
-}  // namespace
 
 bool StartProgram(const QString& program, const QString& parameters)
 {

@@ -33,6 +33,11 @@ struct LaunchPlan {
 LaunchPlan planLaunch(const QString& program, const QString& parameters, const QByteArray& currentDir,
                       const QByteArray& searchPath);
 
+// Starts `program` with `arguments` in the directory `dir`, all as the file system's bytes,
+// in a session of its own, with the environment below; nothing waits for it but a thread
+// that collects its exit status. Returns 0 or the errno value of the failure.
+int spawnDetached(const QByteArray& program, const QList<QByteArray>& arguments, const QByteArray& dir);
+
 // The environment started programs receive; none (the default) passes on this process's
 // own. Tests use it to run DOSBox without a display or sound and away from the user's home.
 void setLaunchEnvironment(std::optional<QProcessEnvironment> environment);

@@ -1,6 +1,10 @@
 // levrado-einrichten: readies a Duke Nukem 3D game directory for the installed Levrado and
-// starts Levrado there. The menu entry of the installed program starts this one.
+// starts Levrado there. The menu entry of the installed program starts this one; from a
+// terminal it takes the game directory as its argument, which reaches any directory, also
+// one whose name Qt's chooser cannot show.
 #include "common/GameDirSetup.h"
+#include "common/NameBytes.h"
+#include "common/PathBytes.h"
 #include "platform/ApplicationStart.h"
 #include "platform/EndSignals.h"
 #include "platform/PrivateQtSettings.h"
@@ -8,11 +12,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
+
+#include <unistd.h>
+#include <climits>
 
 namespace {
 
@@ -37,8 +45,20 @@ bool agrees(const QString& question)
     return box.clickedButton() == yes;
 }
 
-// One directory chooser, Qt's own (German, and it shows upper-case names like any other).
-QString chooseGameDir()
+// The path of this program, links resolved, as the file system's bytes.
+QByteArray runningProgram()
+{
+    QByteArray path(PATH_MAX, '\0');
+    const ssize_t length = readlink("/proc/self/exe", path.data(), static_cast<size_t>(path.size()));
+    if (length > 0) return path.left(length);
+    return QFile::encodeName(QCoreApplication::applicationFilePath());
+}
+
+// One directory chooser, Qt's own (German, and it shows upper-case names like any other). Qt
+// lists only names that are UTF-8, so the text it hands back encodes to the exact bytes; a
+// directory whose name is not UTF-8 it does not show at all: such a directory is named on
+// the command line instead.
+QByteArray chooseGameDir()
 {
     QFileDialog dialog(nullptr, QStringLiteral("Levrado einrichten: Duke-Nukem-3D-Spielverzeichnis wählen"),
                        QDir::homePath());
@@ -46,19 +66,20 @@ QString chooseGameDir()
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Einrichten"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().constFirst();
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QByteArray();
+    return QFile::encodeName(dialog.selectedFiles().constFirst());
 }
 
-// Asks for the game directory, readies it after the questions its plan asks, and starts
-// Levrado there. The exit status.
-int readyChosenGameDir()
+// Readies the game directory `named` on the command line (as the file system's bytes), or
+// else the one the user chooses, after the questions its plan asks, and starts Levrado there.
+// The exit status.
+int readyGameDirFrom(const QByteArray& named)
 {
-    const QString gameDir = chooseGameDir();
+    const QByteArray gameDir = named.isEmpty() ? chooseGameDir() : named;
     if (gameDir.isEmpty()) return 0;
     // The installed Levrado beside this program (links resolved: the link must outlive any
     // link this program was started through).
-    const QString levradoProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/levrado");
+    const QByteArray levradoProgram = joinPath(directoryOf(runningProgram()), "levrado");
     try {
         const GameDirPlan plan = planGameDir(gameDir, levradoProgram);
         if (!agrees(notAGameDirQuestion(plan))) return 0;
@@ -66,7 +87,7 @@ int readyChosenGameDir()
         if (!agrees(replace)) return 0;
         const ReadiedGameDir readied = readyGameDir(plan, !replace.isEmpty());
         if (!startLevradoIn(readied.gameDir, readied.levrado)) {
-            showProblem(QStringLiteral("Levrado konnte in %1 nicht gestartet werden.").arg(readied.gameDir));
+            showProblem(QStringLiteral("Levrado konnte in %1 nicht gestartet werden.").arg(shownName(readied.gameDir)));
             return 1;
         }
     } catch (const GameDirSetupError& error) {
@@ -82,8 +103,9 @@ int main(int argc, char** argv)
 {
     int result = 0;
     {
-        int qtArgc = 1;  // the command line is not read, Qt's own options included
-        (void)argc;
+        // The one argument read is the game directory; Qt's own options are not read.
+        const QByteArray named = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+        int qtArgc = 1;
         const auto app = startApplication(qtArgc, argv, "Levrado einrichten");
         // A signal ends every dialog: nothing further is written.
         endOnSignals([] { QCoreApplication::exit(0); });
@@ -94,7 +116,7 @@ int main(int argc, char** argv)
         if (qtGerman.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
             QApplication::installTranslator(&qtGerman);
         }
-        result = readyChosenGameDir();
+        result = readyGameDirFrom(named);
     }
     endBySignalIfOneArrived();
     return result;

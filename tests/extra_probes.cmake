@@ -11,3 +11,7 @@ target_link_libraries(gamedir_setup_probe PRIVATE levrado_common)
 target_compile_options(gamedir_setup_probe PRIVATE ${LEVRADO_WARNINGS})
 add_dependencies(test_game_dir_setup gamedir_setup_probe)
 target_compile_definitions(test_game_dir_setup PRIVATE LEVRADO_GAMEDIR_SETUP_PROBE="$<TARGET_FILE:gamedir_setup_probe>")
+
+# The game-directory test runs a copy of levrado-einrichten beside a stand-in Levrado.
+add_dependencies(test_game_dir_setup levrado-einrichten)
+target_compile_definitions(test_game_dir_setup PRIVATE LEVRADO_EINRICHTEN="$<TARGET_FILE:levrado-einrichten>")

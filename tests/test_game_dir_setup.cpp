@@ -2,10 +2,12 @@
 // quoting, and the whole step as a child process with a home of its own.
 #include "GameDir.h"
 
+#include "common/FileOps.h"
 #include "common/GameDirSetup.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -19,10 +21,28 @@
 
 namespace {
 
-// Game directory names that a shell or a desktop entry would take apart unless quoted.
-const char* const kAwkwardNames[] = {
-    "Duke 3D",    "a\"b'c",        "$HOME",        "back\\slash", "100%", "semi;colon & <x> | y",
-    "`tick` (1)", "Spiele ä ~#*?", " blank first",
+// Game directory names that a shell or a desktop entry would take apart unless quoted, and
+// names that are not UTF-8 (Latin-1, as from old archives), which no desktop entry can hold
+// as text.
+const QByteArray kAwkwardNames[] = {
+    "Duke 3D",
+    "a\"b'c",
+    "$HOME",
+    "back\\slash",
+    "100%",
+    "semi;colon & <x> | y",
+    "`tick` (1)",
+    "Spiele ä ~#*?",
+    " blank first",
+    "Spiele-\xe4",
+    "100% \xe4 \"$x\" `y` back\\slash '%b'",
+    " \xe4 newline last\n",
+};
+
+// A temporary directory removed by its bytes: Qt cannot remove names that are not UTF-8.
+class TemporaryRoot : public QTemporaryDir {
+public:
+    ~TemporaryRoot() { FileOps::removeTree(QFile::encodeName(path())); }
 };
 
 struct Finished {
@@ -50,6 +70,28 @@ QProcessEnvironment environmentWithHome(const QString& home)
     environment.insert(QStringLiteral("HOME"), home);
     environment.remove(QStringLiteral("XDG_DATA_HOME"));
     return environment;
+}
+
+// `bytes` as an argument of printf(1)'s "%b", every byte an octal escape: plain text that a
+// shell turns back into the bytes, for handing a path that is not UTF-8 to a child.
+QString printfEscaped(const QByteArray& bytes)
+{
+    QString escaped;
+    for (const char c : bytes)
+        escaped += QStringLiteral("\\0%1").arg(static_cast<unsigned char>(c), 3, 8, QLatin1Char('0'));
+    return escaped;
+}
+
+// Runs `program` with the path `bytes` as its one argument (before `more`), through sh(1).
+Finished runWithPath(const QString& program, const QByteArray& bytes, const QStringList& more,
+                     const QProcessEnvironment& environment)
+{
+    return run(QStringLiteral("sh"),
+               QStringList{QStringLiteral("-c"),
+                           QStringLiteral("p=\"$(printf '%b' \"$1\")\" && shift && exec \"$0\" \"$p\" \"$@\""), program,
+                           printfEscaped(bytes)} +
+                   more,
+               environment);
 }
 
 QString linkTarget(const QString& path) { return QFileInfo(path).symLinkTarget(); }
@@ -87,34 +129,37 @@ TEST(DesktopEntryQuoting, ExecArgumentIsQuotedThenEscapedAsAStringValue)
 
 TEST(GameDirEntry, ValidatesAndStartsTheLinkInItsGameDirectoryWhateverTheName)
 {
-    QTemporaryDir root;
+    TemporaryRoot root;
     QTemporaryDir home;  // for the desktop's launcher, a child of this test
     GameDir programs;
-    const QString applications = root.filePath(QStringLiteral("applications"));
+    const QByteArray applications = QFile::encodeName(root.filePath(QStringLiteral("applications")));
     int index = 0;
-    for (const char* name : kAwkwardNames) {
-        SCOPED_TRACE(name);
-        const QString gameDir = root.filePath(QString::fromUtf8(name));
-        ASSERT_TRUE(QDir().mkpath(gameDir));
+    for (const QByteArray& name : kAwkwardNames) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray gameDir = QFile::encodeName(root.path()) + '/' + name;
+        ASSERT_EQ(::mkdir(gameDir.constData(), 0755), 0);
         const QString levrado = programs.installStandIn(QStringLiteral("levrado-%1").arg(index++));
 
-        EXPECT_EQ(placeLevradoLink(planGameDir(gameDir, levrado), false), gameDir + QStringLiteral("/levrado"));
-        const QString entry = writeGameDirDesktopEntry(gameDir, applications);
-        EXPECT_EQ(QFileInfo(entry).fileName(), gameDirDesktopFileName(gameDir));
+        EXPECT_EQ(placeLevradoLink(planGameDir(gameDir, QFile::encodeName(levrado)), false), gameDir + "/levrado");
+        const QByteArray entry = writeGameDirDesktopEntry(gameDir, applications);
+        EXPECT_EQ(entry, applications + '/' + QFile::encodeName(gameDirDesktopFileName(gameDir)));
+        const QByteArray text = readRawFile(entry);
+        EXPECT_TRUE(text.isValidUtf8()) << text.toStdString();
 
-        const Finished validation = run(QStringLiteral("desktop-file-validate"), {entry});
+        const Finished validation = run(QStringLiteral("desktop-file-validate"), {QString::fromUtf8(entry)});
         EXPECT_EQ(validation.exitCode, 0) << validation.output.toStdString();
         // GLib's launcher reads Exec and Path as GNOME's menus do (a path holding "%" too).
-        const Finished launch =
-            run(QStringLiteral("gio"), {QStringLiteral("launch"), entry}, environmentWithHome(home.path()));
+        const Finished launch = run(QStringLiteral("gio"), {QStringLiteral("launch"), QString::fromUtf8(entry)},
+                                    environmentWithHome(home.path()));
         EXPECT_EQ(launch.exitCode, 0) << launch.output.toStdString();
         const QList<Launch> launches = GameDir::launches(levrado);
         ASSERT_EQ(launches.size(), 1);
-        EXPECT_EQ(launches[0].cwd, gameDir);
+        EXPECT_EQ(launches[0].rawCwd, gameDir);
         EXPECT_TRUE(launches[0].args.isEmpty());
     }
     // One entry per game directory, each named apart.
-    EXPECT_EQ(QDir(applications).entryList(QDir::Files).size(), static_cast<qsizetype>(std::size(kAwkwardNames)));
+    EXPECT_EQ(QDir(QFile::decodeName(applications)).entryList(QDir::Files).size(),
+              static_cast<qsizetype>(std::size(kAwkwardNames)));
 }
 
 TEST(LevradoLink, OursIsKeptAnotherLinkReplacedOnlyWhenAskedAndAnythingElseRefusedUnrun)
@@ -133,18 +178,21 @@ TEST(LevradoLink, OursIsKeptAnotherLinkReplacedOnlyWhenAskedAndAnythingElseRefus
     };
 
     // Nothing there yet: a new link to the installed program; placed again, the same link.
-    GameDirPlan plan = planGameDir(game.path(), installed);
+    const QByteArray gameDir = game.pathBytes();
+    const QByteArray installedBytes = QFile::encodeName(installed);
+    const QByteArray linkBytes = QFile::encodeName(link);
+    GameDirPlan plan = planGameDir(gameDir, installedBytes);
     EXPECT_EQ(plan.existing, ExistingLevrado::None);
-    EXPECT_EQ(placeLevradoLink(plan, false), link);
+    EXPECT_EQ(placeLevradoLink(plan, false), linkBytes);
     EXPECT_EQ(linkTarget(link), installed);
-    EXPECT_EQ(planGameDir(game.path(), installed).existing, ExistingLevrado::OurLink);
+    EXPECT_EQ(planGameDir(gameDir, installedBytes).existing, ExistingLevrado::OurLink);
 
     // A link that leads to this installation's program by another way: ours, kept as written.
     clear();
     ASSERT_TRUE(QFile::link(linkToInstalled, link));
-    plan = planGameDir(game.path(), installed);
+    plan = planGameDir(gameDir, installedBytes);
     EXPECT_EQ(plan.existing, ExistingLevrado::OurLink);
-    EXPECT_EQ(placeLevradoLink(plan, false), link);
+    EXPECT_EQ(placeLevradoLink(plan, false), linkBytes);
     EXPECT_EQ(linkTarget(link), linkToInstalled);
 
     // Any other link, even a dangling one: shown with its target, replaced only when asked.
@@ -152,12 +200,12 @@ TEST(LevradoLink, OursIsKeptAnotherLinkReplacedOnlyWhenAskedAndAnythingElseRefus
         SCOPED_TRACE(target.toStdString());
         clear();
         ASSERT_TRUE(QFile::link(target, link));
-        plan = planGameDir(game.path(), installed);
+        plan = planGameDir(gameDir, installedBytes);
         EXPECT_EQ(plan.existing, ExistingLevrado::OtherLink);
         EXPECT_TRUE(replaceLinkQuestion(plan).contains(target)) << replaceLinkQuestion(plan).toStdString();
         EXPECT_THROW(placeLevradoLink(plan, false), GameDirSetupError);
         EXPECT_EQ(linkTarget(link), target);
-        EXPECT_EQ(placeLevradoLink(plan, true), link);
+        EXPECT_EQ(placeLevradoLink(plan, true), linkBytes);
         EXPECT_EQ(linkTarget(link), installed);
         EXPECT_EQ(QDir(game.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                   QStringList{QStringLiteral("levrado")});
@@ -166,9 +214,9 @@ TEST(LevradoLink, OursIsKeptAnotherLinkReplacedOnlyWhenAskedAndAnythingElseRefus
     // Levrado installed into the game directory itself (the same bytes): kept and started.
     clear();
     ASSERT_TRUE(QFile::copy(installed, link));
-    plan = planGameDir(game.path(), installed);
+    plan = planGameDir(gameDir, installedBytes);
     EXPECT_EQ(plan.existing, ExistingLevrado::OurProgram);
-    EXPECT_EQ(placeLevradoLink(plan, true), link);
+    EXPECT_EQ(placeLevradoLink(plan, true), linkBytes);
     EXPECT_TRUE(linkTarget(link).isEmpty());
 
     // Anything else is refused with its path named, left as it is, and never run.
@@ -194,7 +242,7 @@ TEST(LevradoLink, OursIsKeptAnotherLinkReplacedOnlyWhenAskedAndAnythingElseRefus
         clear();
         c.make();
         try {
-            planGameDir(game.path(), installed);
+            planGameDir(gameDir, installedBytes);
             ADD_FAILURE() << "no refusal";
         } catch (const GameDirSetupError& error) {
             EXPECT_TRUE(error.message().startsWith(link + QStringLiteral(" ist nicht dieses Levrado, sondern ") +
@@ -232,7 +280,7 @@ TEST(GameDirPlan, AsksFirstForADirectoryWithNeitherAGameProgramNorALevel)
         SCOPED_TRACE(c.files);
         GameDir game;
         for (const QString& name : QString::fromUtf8(c.files).split(u' ', Qt::SkipEmptyParts)) game.write(name, "x");
-        const GameDirPlan plan = planGameDir(game.path(), installed);
+        const GameDirPlan plan = planGameDir(game.pathBytes(), QFile::encodeName(installed));
         EXPECT_EQ(plan.holdsGame, c.holdsGame);
         EXPECT_EQ(notAGameDirQuestion(plan).isEmpty(), c.holdsGame);
         if (!c.holdsGame) {
@@ -244,17 +292,17 @@ TEST(GameDirPlan, AsksFirstForADirectoryWithNeitherAGameProgramNorALevel)
 TEST(ReadyGameDir, AMissingDirectoryOrProgramIsReportedInGermanBeforeAnythingIsWritten)
 {
     GameDir game;
-    const QString levrado = game.installStandIn(QStringLiteral("installed-levrado"));
+    const QByteArray levrado = QFile::encodeName(game.installStandIn(QStringLiteral("installed-levrado")));
     const struct {
-        QString gameDir;
-        QString program;
+        QByteArray gameDir;
+        QByteArray program;
         const char* message;
     } cases[] = {
-        {game.file(QStringLiteral("nowhere")), levrado, "gibt es nicht"},
-        {game.file(QStringLiteral("MYMAP.MAP")), levrado, "gibt es nicht"},  // a file, not a directory
-        {game.path(), game.file(QStringLiteral("not-installed")), "Levrado ist nicht installiert"},
-        // As Qt's dialog hands over a directory whose name is Latin-1.
-        {game.file(QStringLiteral("Spiele-\uFFFD")), levrado, "nicht UTF-8-kodiert"},
+        {game.fileBytes("nowhere"), levrado, "gibt es nicht"},
+        {game.fileBytes("MYMAP.MAP"), levrado, "gibt es nicht"},    // a file, not a directory
+        {game.fileBytes("Spiele-\xf6"), levrado, "gibt es nicht"},  // only a neighbour shown alike is there
+        {game.pathBytes(), game.fileBytes("not-installed"), "Levrado ist nicht installiert"},
+        {game.pathBytes(), game.fileBytes("MYMAP.MAP"), "Levrado ist nicht installiert"},  // not executable
     };
     game.write(QStringLiteral("MYMAP.MAP"), "x");
     ASSERT_EQ(::mkdir(game.fileBytes("Spiele-\xe4").constData(), 0755), 0);
@@ -308,7 +356,7 @@ TEST(ReadyGameDir, PutsTheEntryIntoTheApplicationsFolderOfTheUsersDataHomeAndSta
         const Finished setup =
             run(QStringLiteral(LEVRADO_GAMEDIR_SETUP_PROBE), {gameDir, levrado, QStringLiteral("ja")}, environment);
         ASSERT_EQ(setup.exitCode, 0) << setup.output.toStdString();
-        const QString entry = c.applications + u'/' + gameDirDesktopFileName(gameDir);
+        const QString entry = c.applications + u'/' + gameDirDesktopFileName(QFile::encodeName(gameDir));
         QStringList lines = setup.output.split(u'\n');
         EXPECT_EQ(lines.takeLast(), entry);
         EXPECT_EQ(lines.size(), c.questions) << setup.output.toStdString();
@@ -319,5 +367,81 @@ TEST(ReadyGameDir, PutsTheEntryIntoTheApplicationsFolderOfTheUsersDataHomeAndSta
         EXPECT_EQ(launches[0].cwd, gameDir);
     }
     // Nothing but the one entry in the home.
-    EXPECT_EQ(filesUnder(home), QStringList{cases[0].applications + u'/' + gameDirDesktopFileName(gameDir)});
+    EXPECT_EQ(filesUnder(home),
+              QStringList{cases[0].applications + u'/' + gameDirDesktopFileName(QFile::encodeName(gameDir))});
+}
+
+TEST(ReadyGameDir, AGameDirectoryWhosePathIsNotUtf8IsReadiedAndStartedByItsBytes)
+{
+    TemporaryRoot root;
+    const QByteArray gameDir = QFile::encodeName(root.path()) + "/Spiele-\xe4";
+    ASSERT_EQ(::mkdir(gameDir.constData(), 0755), 0);
+    GameDir programs;
+    const QByteArray installed = QFile::encodeName(programs.installStandIn(QStringLiteral("installed-levrado")));
+    const QString shownDir = QFile::decodeName(root.path().toUtf8()) + QStringLiteral("/Spiele-\uFFFD");
+
+    // An empty one is asked about by its shown name; a level whose own name is Latin-1 makes
+    // it a game directory.
+    GameDirPlan plan = planGameDir(gameDir, installed);
+    EXPECT_EQ(plan.gameDir, gameDir);
+    EXPECT_TRUE(notAGameDirQuestion(plan).contains(shownDir)) << notAGameDirQuestion(plan).toStdString();
+    ASSERT_EQ(::close(::creat((gameDir + "/KARTE-\xe4.MAP").constData(), 0644)), 0);
+    // Another link, its target not UTF-8 either: kept as its bytes, shown decoded.
+    const QByteArray link = gameDir + "/levrado";
+    ASSERT_EQ(::symlink("/opt/sp\xe4t/levrado", link.constData()), 0);
+    plan = planGameDir(gameDir, installed);
+    EXPECT_TRUE(plan.holdsGame);
+    EXPECT_EQ(plan.existing, ExistingLevrado::OtherLink);
+    EXPECT_EQ(plan.existingTarget, QByteArray("/opt/sp\xe4t/levrado"));
+    EXPECT_TRUE(replaceLinkQuestion(plan).contains(QStringLiteral("/opt/sp\uFFFDt/levrado")));
+    EXPECT_EQ(placeLevradoLink(plan, true), link);
+    char target[4096] = {};
+    ASSERT_GT(::readlink(link.constData(), target, sizeof target - 1), 0);
+    EXPECT_EQ(QByteArray(target), installed);
+    ASSERT_EQ(::unlink(link.constData()), 0);
+
+    // The whole step as levrado-einrichten takes it, the path handed over as its bytes.
+    const QString home = root.filePath(QStringLiteral("home"));
+    const Finished setup = runWithPath(QStringLiteral(LEVRADO_GAMEDIR_SETUP_PROBE), gameDir,
+                                       {QString::fromUtf8(installed), QStringLiteral("ja")}, environmentWithHome(home));
+    ASSERT_EQ(setup.exitCode, 0) << setup.output.toStdString();
+    const QString entry = home + QStringLiteral("/.local/share/applications/") + gameDirDesktopFileName(gameDir);
+    EXPECT_EQ(setup.output, entry);
+    EXPECT_TRUE(
+        readRawFile(QFile::encodeName(entry)).contains(QStringLiteral("\nName=Levrado – Spiele-\uFFFD\n").toUtf8()));
+    ASSERT_GT(::readlink(link.constData(), target, sizeof target - 1), 0);
+    EXPECT_EQ(QByteArray(target), installed);
+    const QList<Launch> launches = GameDir::launchesAt(installed);
+    ASSERT_EQ(launches.size(), 1);
+    EXPECT_EQ(launches[0].rawCwd, gameDir);
+}
+
+TEST(Einrichten, ReadiesTheGameDirectoryNamedOnItsCommandLineByItsBytes)
+{
+    TemporaryRoot root;
+    const QByteArray base = QFile::encodeName(root.path());
+    // An installation of its own: the program copied beside a stand-in Levrado.
+    const QString installDir = root.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(installDir));
+    const QString einrichten = installDir + QStringLiteral("/levrado-einrichten");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LEVRADO_EINRICHTEN), einrichten));
+    GameDir programs;
+    const QString levrado = programs.installStandIn(QStringLiteral("levrado"), installDir);
+    const QByteArray gameDir = base + "/Spiele-\xe4";
+    ASSERT_EQ(::mkdir(gameDir.constData(), 0755), 0);
+    ASSERT_EQ(::close(::creat((gameDir + "/E1L1.MAP").constData(), 0644)), 0);
+    const QString home = root.filePath(QStringLiteral("home"));
+    QProcessEnvironment environment = environmentWithHome(home);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    const Finished setup = runWithPath(einrichten, gameDir, {}, environment);
+    EXPECT_EQ(setup.exitCode, 0) << setup.output.toStdString();
+    char target[4096] = {};
+    ASSERT_GT(::readlink((gameDir + "/levrado").constData(), target, sizeof target - 1), 0);
+    EXPECT_EQ(QByteArray(target), QFile::encodeName(levrado));
+    const QList<Launch> launches = GameDir::launches(levrado);
+    ASSERT_EQ(launches.size(), 1);
+    EXPECT_EQ(launches[0].rawCwd, gameDir);
+    EXPECT_TRUE(
+        QFileInfo::exists(home + QStringLiteral("/.local/share/applications/") + gameDirDesktopFileName(gameDir)));
 }

@@ -7,7 +7,6 @@
 #include "common/GameDirSetup.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cstdio>
 #include <cstring>
@@ -23,13 +22,13 @@ int main(int argc, char** argv)
         return yes;
     };
     try {
-        const GameDirPlan plan = planGameDir(QFile::decodeName(argv[1]), QFile::decodeName(argv[2]));
+        const GameDirPlan plan = planGameDir(argv[1], argv[2]);
         if (!agrees(notAGameDirQuestion(plan))) return 0;
         const QString replace = replaceLinkQuestion(plan);
         if (!agrees(replace)) return 0;
         const ReadiedGameDir readied = readyGameDir(plan, !replace.isEmpty());
         if (!startLevradoIn(readied.gameDir, readied.levrado)) return 1;
-        std::fputs(QFile::encodeName(readied.entry).constData(), stdout);
+        std::fputs(readied.entry.constData(), stdout);
     } catch (const GameDirSetupError& error) {
         std::fputs(error.message().toUtf8().constData(), stdout);
         return 1;
