@@ -21,10 +21,50 @@
 
 #include <unistd.h>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
 const QString kTitle = QStringLiteral("Levrado einrichten");
+
+constexpr char kHelp[] =
+    "Aufruf: levrado-einrichten [--help | --version | [--] VERZEICHNIS]\n"
+    "\n"
+    "Richtet ein Duke-Nukem-3D-Spielverzeichnis für Levrado ein: legt dort eine\n"
+    "Verknüpfung \"levrado\" auf das installierte Programm an, schreibt einen\n"
+    "Menüeintrag für das Verzeichnis und startet Levrado darin. Ohne VERZEICHNIS\n"
+    "fragt es nach dem Verzeichnis.\n"
+    "\n"
+    "  --help     diese Hilfe ausgeben und beenden\n"
+    "  --version  die Version ausgeben und beenden\n"
+    "  --         das nächste Argument ist das Verzeichnis, auch wenn es mit - beginnt\n"
+    "\n"
+    "Mehr in der Handbuchseite levrado-einrichten(6).\n";
+
+// What the command line asks for: a text to print and end with, or the directory to ready
+// (empty: ask for it).
+struct Request {
+    const char* info = nullptr;
+    QByteArray gameDir;
+};
+
+Request readCommandLine(int argc, char** argv)
+{
+    Request request;
+    if (argc < 2) return request;
+    const char* first = argv[1];
+    if (std::strcmp(first, "--help") == 0) {
+        request.info = kHelp;
+    } else if (std::strcmp(first, "--version") == 0) {
+        request.info = "levrado-einrichten " LEVRADO_VERSION "\n";
+    } else if (std::strcmp(first, "--") == 0) {
+        if (argc > 2) request.gameDir = QByteArray(argv[2]);
+    } else {
+        request.gameDir = QByteArray(first);
+    }
+    return request;
+}
 
 void showProblem(const QString& text)
 {
@@ -101,10 +141,15 @@ int readyGameDirFrom(const QByteArray& named)
 
 int main(int argc, char** argv)
 {
+    const Request request = readCommandLine(argc, argv);
+    if (request.info) {
+        std::fputs(request.info, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     int result = 0;
     {
         // The one argument read is the game directory; Qt's own options are not read.
-        const QByteArray named = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+        const QByteArray& named = request.gameDir;
         int qtArgc = 1;
         const auto app = startApplication(qtArgc, argv, "Levrado einrichten");
         // A signal ends every dialog: nothing further is written.

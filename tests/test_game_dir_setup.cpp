@@ -445,3 +445,18 @@ TEST(Einrichten, ReadiesTheGameDirectoryNamedOnItsCommandLineByItsBytes)
     EXPECT_TRUE(
         QFileInfo::exists(home + QStringLiteral("/.local/share/applications/") + gameDirDesktopFileName(gameDir)));
 }
+
+TEST(Einrichten, HelpAndVersionPrintGermanTextWithoutADisplay)
+{
+    TemporaryRoot root;
+    QProcessEnvironment noDisplay = environmentWithHome(root.filePath(QStringLiteral("home")));
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        noDisplay.remove(QString::fromLatin1(variable));
+    }
+    const Finished help = run(QStringLiteral(LEVRADO_EINRICHTEN), {QStringLiteral("--help")}, noDisplay);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.output.startsWith(QStringLiteral("Aufruf: levrado-einrichten"))) << help.output.toStdString();
+    const Finished version = run(QStringLiteral(LEVRADO_EINRICHTEN), {QStringLiteral("--version")}, noDisplay);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.output.startsWith(QStringLiteral("levrado-einrichten "))) << version.output.toStdString();
+}
