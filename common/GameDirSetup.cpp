@@ -31,13 +31,6 @@ QString quotedName(const QString& text) { return QStringLiteral("„%1“").arg(
                                      ioErrorMessage(ioCodeFromErrno(err, gameDir))));
 }
 
-QByteArray linkTarget(const QByteArray& link)
-{
-    QByteArray target(4096, '\0');
-    const ssize_t length = readlink(link.constData(), target.data(), static_cast<size_t>(target.size()));
-    return length < 0 ? QByteArray() : target.left(length);
-}
-
 QByteArray linkPathIn(const QByteArray& gameDir) { return joinPath(gameDir, kLevradoLinkName); }
 
 // Whether the regular file `path` holds exactly the bytes of `program`. Read only, never run;
@@ -66,7 +59,7 @@ ExistingLevrado existingLevrado(const QByteArray& gameDir, const QByteArray& lev
         return ExistingLevrado::Foreign;
     }
     if (S_ISLNK(status.st_mode)) {
-        target = linkTarget(path);
+        target = symbolicLinkTarget(path);
         const auto linked = FileOps::identityAt(path);
         const auto ours = FileOps::identityAt(levradoProgram);
         return linked && ours && *linked == *ours ? ExistingLevrado::OurLink : ExistingLevrado::OtherLink;

@@ -46,3 +46,10 @@ QByteArray currentDirectoryBytes()
     std::free(dir);
     return bytes;
 }
+
+QByteArray symbolicLinkTarget(const QByteArray& link)
+{
+    QByteArray target(4096, '\0');
+    const ssize_t length = readlink(link.constData(), target.data(), static_cast<size_t>(target.size()));
+    return length < 0 ? QByteArray() : target.left(length);
+}

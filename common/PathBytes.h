@@ -19,3 +19,7 @@ QByteArray cleanAbsolutePath(const QByteArray& path);
 
 // The process's current directory; empty when it cannot be read.
 QByteArray currentDirectoryBytes();
+
+// What the symbolic link `link` points to, as it is written; empty when it is no link or
+// cannot be read.
+QByteArray symbolicLinkTarget(const QByteArray& link);

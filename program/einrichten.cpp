@@ -19,8 +19,6 @@
 #include <QPushButton>
 #include <QTranslator>
 
-#include <unistd.h>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -88,9 +86,8 @@ bool agrees(const QString& question)
 // The path of this program, links resolved, as the file system's bytes.
 QByteArray runningProgram()
 {
-    QByteArray path(PATH_MAX, '\0');
-    const ssize_t length = readlink("/proc/self/exe", path.data(), static_cast<size_t>(path.size()));
-    if (length > 0) return path.left(length);
+    const QByteArray path = symbolicLinkTarget("/proc/self/exe");
+    if (!path.isEmpty()) return path;
     return QFile::encodeName(QCoreApplication::applicationFilePath());
 }
 
