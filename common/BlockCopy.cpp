@@ -103,8 +103,9 @@ void CopySource::open(const QByteArray& local, std::optional<FileOps::FileIdenti
 
 QString notTheListedFileMessage(const QString& path)
 {
-    return path + QStringLiteral(" ist nicht mehr die Datei, die in der Liste stand: Sie wurde inzwischen ersetzt. "
-                                 "Es wurde nichts kopiert.");
+    return path + QStringLiteral(
+                      " ist nicht mehr die Datei, die in der Liste stand: Sie wurde inzwischen ersetzt. "
+                      "Es wurde nichts kopiert.");
 }
 
 qint64 CopySource::size() const

@@ -21,9 +21,9 @@ bool slideLeft(int& left);
 
 // The three colours the pulse moves.
 struct PulseColours {
-    quint32 panel = 0x000000;     // the credits panel's background (blue rises and falls)
-    quint32 panelText = 239;      // the credits panel's text (red moves the other way)
-    quint32 notice = 0x0000FF;    // the notice over the picture
+    quint32 panel = 0x000000;   // the credits panel's background (blue rises and falls)
+    quint32 panelText = 239;    // the credits panel's text (red moves the other way)
+    quint32 notice = 0x0000FF;  // the notice over the picture
 };
 
 inline constexpr quint32 NoticeRising = 0x00E8FF;   // gold

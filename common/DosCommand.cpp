@@ -271,16 +271,18 @@ DosBoxCall dosBoxCall(const QString& program, const QByteArray& programPath, Pro
 
 QString notDosFileNameMessage(const QString& program, const QString& name)
 {
-    return QStringLiteral("\"%1\" ist ein DOS-Programm und kann \"%2\" nicht öffnen: DOS-Dateinamen haben höchstens "
-                          "acht Zeichen, dazu einen Punkt und höchstens drei Zeichen (wie MYMAP.MAP), ohne "
-                          "Leerzeichen, Umlaute und Zeichen wie + , ; = [ ]. Bitte benennen Sie die Datei um.")
+    return QStringLiteral(
+               "\"%1\" ist ein DOS-Programm und kann \"%2\" nicht öffnen: DOS-Dateinamen haben höchstens "
+               "acht Zeichen, dazu einen Punkt und höchstens drei Zeichen (wie MYMAP.MAP), ohne "
+               "Leerzeichen, Umlaute und Zeichen wie + , ; = [ ]. Bitte benennen Sie die Datei um.")
         .arg(program, name);
 }
 
 QString dosCommandTailTooLongMessage(const QString& program, qsizetype length)
 {
-    return QStringLiteral("Die Befehlszeile für das DOS-Programm \"%1\" wäre %2 Zeichen lang; DOS erlaubt "
-                          "höchstens %3 Zeichen.")
+    return QStringLiteral(
+               "Die Befehlszeile für das DOS-Programm \"%1\" wäre %2 Zeichen lang; DOS erlaubt "
+               "höchstens %3 Zeichen.")
         .arg(program)
         .arg(length)
         .arg(MaxDosCommandTail);
@@ -288,14 +290,16 @@ QString dosCommandTailTooLongMessage(const QString& program, qsizetype length)
 
 QString notPassableToDosMessage(const QString& program, const QString& characters)
 {
-    return QStringLiteral("Die Befehlszeile für das DOS-Programm \"%1\" enthält Zeichen, die DOS nicht "
-                          "übergeben kann: %2")
+    return QStringLiteral(
+               "Die Befehlszeile für das DOS-Programm \"%1\" enthält Zeichen, die DOS nicht "
+               "übergeben kann: %2")
         .arg(program, characters);
 }
 
 QString notMountableMessage(const QString& program, const QString& dir)
 {
-    return QStringLiteral("Das Verzeichnis \"%1\" kann DOSBox nicht als Laufwerk einbinden, weil sein Name ein "
-                          "Anführungszeichen enthält; \"%2\" wird deshalb nicht gestartet.")
+    return QStringLiteral(
+               "Das Verzeichnis \"%1\" kann DOSBox nicht als Laufwerk einbinden, weil sein Name ein "
+               "Anführungszeichen enthält; \"%2\" wird deshalb nicht gestartet.")
         .arg(dir, program);
 }

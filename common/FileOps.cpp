@@ -406,10 +406,7 @@ enum AclTag : quint16 { UserObj = 0x01, GroupObj = 0x04, Mask = 0x10, Other = 0x
 // What a file system that keeps no owners, modes or ACLs answers.
 bool isUnsupported(int err) { return err == ENOTSUP || err == EOPNOTSUPP || err == ENOSYS; }
 
-quint16 aclTagAt(const QByteArray& acl, qsizetype entry)
-{
-    return qFromLittleEndian<quint16>(acl.constData() + entry);
-}
+quint16 aclTagAt(const QByteArray& acl, qsizetype entry) { return qFromLittleEndian<quint16>(acl.constData() + entry); }
 
 quint16 aclPermsAt(const QByteArray& acl, qsizetype entry)
 {

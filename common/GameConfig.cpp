@@ -4,11 +4,10 @@
 #include "common/FileOps.h"
 #include "common/IoError.h"
 
-
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <optional>
 #include <utility>
@@ -39,15 +38,17 @@ QString cutText(const QByteArray& line, qsizetype position, qsizetype count)
 
 QString missingKeyMessage(const char* file, const char* key, const char* after)
 {
-    QString message = QStringLiteral("In der Datei %1 fehlt der Eintrag \"%2\"").arg(QLatin1String(file), QLatin1String(key));
+    QString message =
+        QStringLiteral("In der Datei %1 fehlt der Eintrag \"%2\"").arg(QLatin1String(file), QLatin1String(key));
     if (after) message += QStringLiteral(" hinter \"%1\"").arg(QLatin1String(after));
     return message + QStringLiteral(". Es wurde nichts geändert.");
 }
 
 QString brokenMacrosMessage()
 {
-    return QStringLiteral("In der Datei %1 folgen auf den ersten Eintrag \"CommbatMacro\" nicht neun weitere "
-                          "Einträge \"CommbatMacro\". Es wurde nichts geändert.")
+    return QStringLiteral(
+               "In der Datei %1 folgen auf den ersten Eintrag \"CommbatMacro\" nicht neun weitere "
+               "Einträge \"CommbatMacro\". Es wurde nichts geändert.")
         .arg(QLatin1String(kDuke3dCfg));
 }
 
@@ -297,9 +298,8 @@ bool rewriteDuke3dCfg(QByteArrayView input, const TypedBytes& typed, QByteArray&
 
 }  // namespace
 
-ConfigRewritePlan planConfigRewrite(QByteArrayView commitDat, QByteArrayView duke3dCfg,
-                                    const QString& playerCountText, const QString& playerName,
-                                    const MacroTexts& macros)
+ConfigRewritePlan planConfigRewrite(QByteArrayView commitDat, QByteArrayView duke3dCfg, const QString& playerCountText,
+                                    const QString& playerName, const MacroTexts& macros)
 {
     ConfigRewritePlan plan;
     TypedBytes typed;
@@ -328,16 +328,16 @@ namespace {
 
 // One of the two game files on its way to new contents.
 struct GameFile {
-    QByteArray game;              // its name in the current directory
-    QByteArray work;              // the designed work file beside it
+    QByteArray game;  // its name in the current directory
+    QByteArray work;  // the designed work file beside it
     QString protectedMessage;
     QByteArray contents;
-    QByteArray target;            // the file that gets the contents: a link's target, else `game`
+    QByteArray target;  // the file that gets the contents: a link's target, else `game`
     bool linked = false;
     bool readOnly = false;
-    FileOps::FileAccess access;   // who may use the game file: the new one keeps it
-    bool written = false;         // its designed work file was created
-    bool kept = false;            // that work file stays beside the read-only game file
+    FileOps::FileAccess access;                     // who may use the game file: the new one keeps it
+    bool written = false;                           // its designed work file was created
+    bool kept = false;                              // that work file stays beside the read-only game file
     std::optional<FileOps::WorkFile> besideTarget;  // a linked file's work file
 };
 
@@ -423,7 +423,8 @@ bool ConfigRewrite(const QString& playerCountText, const QString& playerName, co
                    const ConfigMessages& messages)
 {
     GameFile cfg{kDuke3dCfg, kDuke3dWork, duke3dCfgWriteProtectedMessage(), {}, {}, false, false, {}, false, false, {}};
-    GameFile commit{kCommitDat, kCommitWork, commitDatWriteProtectedMessage(), {}, {}, false, false, {}, false, false, {}};
+    GameFile commit{kCommitDat, kCommitWork, commitDatWriteProtectedMessage(), {}, {}, false, false, {}, false,
+                    false,      {}};
     if (!planBothFiles(commit, cfg, playerCountText, playerName, macros, messages)) return false;
     inspect(commit);
     inspect(cfg);

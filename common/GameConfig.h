@@ -21,12 +21,12 @@ using MacroTexts = std::array<QString, kMacroCount>;
 
 // The values the multiplayer window takes from the two files.
 struct NetSettings {
-    QString CommType;       // one character
-    int PlayerCount = 0;    // one digit; 0 when there is none
+    QString CommType;     // one character
+    int PlayerCount = 0;  // one digit; 0 when there is none
     QString PortSpeed;
-    QString ComPort;        // at most 5 characters
+    QString ComPort;  // at most 5 characters
     QString CfgPlayerName;
-    MacroTexts CfgMacros;   // macros 0 to 9
+    MacroTexts CfgMacros;  // macros 0 to 9
 };
 
 // A line of a file and the line end behind it: "\r\n", "\n", "\r", or nothing for a last
@@ -88,9 +88,8 @@ struct ConfigRewritePlan {
     QByteArray commitDat;
     QByteArray duke3dCfg;
 };
-ConfigRewritePlan planConfigRewrite(QByteArrayView commitDat, QByteArrayView duke3dCfg,
-                                    const QString& playerCountText, const QString& playerName,
-                                    const MacroTexts& macros);
+ConfigRewritePlan planConfigRewrite(QByteArrayView commitDat, QByteArrayView duke3dCfg, const QString& playerCountText,
+                                    const QString& playerName, const MacroTexts& macros);
 
 // Where the rewrite's messages go (message boxes in the program).
 using ConfigMessages = std::function<void(const QString& message)>;

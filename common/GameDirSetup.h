@@ -59,7 +59,7 @@ struct GameDirPlan {
     QByteArray levradoProgram;  // this installation's program
     ExistingLevrado existing = ExistingLevrado::None;
     QByteArray existingTarget;  // the target of an existing link, as it is written
-    bool holdsGame = false;  // a game program or a level is there (else: ask first)
+    bool holdsGame = false;     // a game program or a level is there (else: ask first)
 };
 
 // Looks at `gameDir` for readying it for `levradoProgram`, writing nothing. Throws

@@ -43,7 +43,8 @@ QString virtualTestOptions(bool monsters, const QString& playerCountText, bool s
 
 ProgramCall virtualMultiplayerTest(const QString& options, const QByteArray& levelName, const QByteArray& pickedPath)
 {
-    return {QStringLiteral("duke3d.exe"), options + QStringLiteral(" -map ") + levelFileArgument(levelName, pickedPath)};
+    return {QStringLiteral("duke3d.exe"),
+            options + QStringLiteral(" -map ") + levelFileArgument(levelName, pickedPath)};
 }
 
 ProgramCall playShippedLevel(const QString& level, const QString& episode)

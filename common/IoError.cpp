@@ -4,10 +4,7 @@
 
 #include <cerrno>
 
-EInOutError::EInOutError(int code)
-    : std::runtime_error(ioErrorMessage(code).toStdString()), m_code(code)
-{
-}
+EInOutError::EInOutError(int code) : std::runtime_error(ioErrorMessage(code).toStdString()), m_code(code) {}
 
 EInOutError::EInOutError(int code, const QString& detail)
     : std::runtime_error((ioErrorMessage(code) + QStringLiteral(". ") + detail).toStdString()),

@@ -117,29 +117,33 @@ QByteArray findProgram(const QString& program, const QByteArray& currentDir, con
 
 QString programNotFoundMessage(const QString& program)
 {
-    return QStringLiteral("\"%1\" wurde nicht gefunden. Stellen Sie sicher, dass der Name richtig "
-                          "eingegeben wurde, und wiederholen Sie den Vorgang.")
+    return QStringLiteral(
+               "\"%1\" wurde nicht gefunden. Stellen Sie sicher, dass der Name richtig "
+               "eingegeben wurde, und wiederholen Sie den Vorgang.")
         .arg(program);
 }
 
 QString programNotStartedMessage(const QString& program)
 {
-    return QStringLiteral("\"%1\" kann nicht gestartet werden. Das Programm ist keine ausführbare Datei "
-                          "oder der Zugriff wurde verweigert.")
+    return QStringLiteral(
+               "\"%1\" kann nicht gestartet werden. Das Programm ist keine ausführbare Datei "
+               "oder der Zugriff wurde verweigert.")
         .arg(program);
 }
 
 QString dosBoxMissingMessage(const QString& program)
 {
-    return QStringLiteral("\"%1\" ist ein DOS-Programm und läuft unter Linux in DOSBox, das nicht gefunden wurde. "
-                          "Bitte installieren Sie das Paket \"dosbox\" (sudo apt install dosbox).")
+    return QStringLiteral(
+               "\"%1\" ist ein DOS-Programm und läuft unter Linux in DOSBox, das nicht gefunden wurde. "
+               "Bitte installieren Sie das Paket \"dosbox\" (sudo apt install dosbox).")
         .arg(program);
 }
 
 QString wineMissingMessage(const QString& program)
 {
-    return QStringLiteral("\"%1\" ist ein Windows-Programm und läuft unter Linux mit Wine, das nicht gefunden "
-                          "wurde. Bitte installieren Sie das Paket \"wine\" (sudo apt install wine).")
+    return QStringLiteral(
+               "\"%1\" ist ein Windows-Programm und läuft unter Linux mit Wine, das nicht gefunden "
+               "wurde. Bitte installieren Sie das Paket \"wine\" (sudo apt install wine).")
         .arg(program);
 }
 
@@ -172,8 +176,7 @@ LaunchPlan planLaunch(const QString& program, const QString& parameters, const Q
         if (!call.problem.isEmpty()) return {{}, {}, call.problem};
         return {wine, call.arguments, {}};
     }
-    case ProgramKind::NotExecutable:
-        break;
+    case ProgramKind::NotExecutable: break;
     }
     return {{}, {}, programNotStartedMessage(program)};
 }
@@ -224,15 +227,14 @@ int spawnDetached(const QByteArray& program, const QList<QByteArray>& arguments,
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    const int result = ::posix_spawn(&pid, program.constData(), &actions, &attributes, argvPointers.data(),
-                                     envpPointers.data());
+    const int result =
+        ::posix_spawn(&pid, program.constData(), &actions, &attributes, argvPointers.data(), envpPointers.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (result == 0) {
         std::thread([pid] {
             int status = 0;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         }).detach();
     }
     return result;

@@ -126,7 +126,8 @@ QByteArray levelFileName(const QByteArray& levelName, const QByteArray& pickedPa
 {
     const QByteArray madeUp = levelName + ".MAP";
     // Only a picked file that carries this level name stands for it.
-    if (pickedPath.isEmpty() || levelNameFromPath(pickedPath) != levelName) return resolveNameIgnoringCase(QByteArray(), madeUp);
+    if (pickedPath.isEmpty() || levelNameFromPath(pickedPath) != levelName)
+        return resolveNameIgnoringCase(QByteArray(), madeUp);
     struct stat info {};
     const QByteArray picked = fileNameOf(pickedPath);
     if (::stat(pickedPath.constData(), &info) == 0 && S_ISREG(info.st_mode)) return picked;

@@ -20,7 +20,8 @@ QStringList portOnlyReasons(const MapLevel& level)
     }
     const auto overLimit = [&](qint64 count, int limit, MapNoun noun) {
         if (count <= limit) return;
-        reasons.append(QStringLiteral("%1 (im Originalspiel höchstens %2)").arg(countedText(count, noun), germanNumber(limit)));
+        reasons.append(
+            QStringLiteral("%1 (im Originalspiel höchstens %2)").arg(countedText(count, noun), germanNumber(limit)));
     };
     overLimit(level.sectorCount, kOriginalMaxSectors, MapNoun::Sector);
     overLimit(qint64(level.walls.size()), kOriginalMaxWalls, MapNoun::Wall);

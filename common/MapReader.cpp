@@ -73,7 +73,9 @@ enum class WallFault : std::uint8_t {
 
 QString wallFaultText(int w, WallFault fault, int nextWall)
 {
-    const auto text = [w](const char* what) { return QStringLiteral("Wand %1 %2").arg(w).arg(QString::fromUtf8(what)); };
+    const auto text = [w](const char* what) {
+        return QStringLiteral("Wand %1 %2").arg(w).arg(QString::fromUtf8(what));
+    };
     switch (fault) {
     case WallFault::None: break;
     case WallFault::FarOut: return text("liegt außerhalb jeder Karte");
@@ -118,7 +120,9 @@ std::vector<int> assignWallsToSectors(const Section& sectors, int wallCount, Fau
         if (missing) {
             faults.note([s] { return QStringLiteral("Sektor %1 verweist auf Wände, die es nicht gibt").arg(s); });
         } else if (sharedWith >= 0) {
-            faults.note([s, sharedWith] { return QStringLiteral("Sektor %1 teilt Wände mit Sektor %2").arg(s).arg(sharedWith); });
+            faults.note([s, sharedWith] {
+                return QStringLiteral("Sektor %1 teilt Wände mit Sektor %2").arg(s).arg(sharedWith);
+            });
         }
     }
     return owner;

@@ -69,11 +69,11 @@ inline constexpr std::int64_t kMaxMapFileBytes =
 struct MapWall {
     std::int32_t x = 0;
     std::int32_t y = 0;
-    int point2 = 0;        // the wall whose first point is this wall's second point
-    int nextWall = -1;     // the wall on the other side, -1 for a solid wall
-    int nextSector = -1;   // the sector on the other side, -1 for a solid wall
-    bool shared = false;   // its links agree: the wall behind lies in the sector behind and
-                           // names this wall in turn
+    int point2 = 0;       // the wall whose first point is this wall's second point
+    int nextWall = -1;    // the wall on the other side, -1 for a solid wall
+    int nextSector = -1;  // the sector on the other side, -1 for a solid wall
+    bool shared = false;  // its links agree: the wall behind lies in the sector behind and
+                          // names this wall in turn
 };
 
 struct MapLevel {

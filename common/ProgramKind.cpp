@@ -41,7 +41,9 @@ ProgramKind classifyProgram(const QByteArray& path)
     }
     if (!S_ISREG(info.st_mode)) return ProgramKind::NotExecutable;
     const QByteArray head = readAt(file.get(), 0, 4);
-    if (head.startsWith("\x7f" "ELF") || head.startsWith("#!")) {
+    if (head.startsWith("\x7f"
+                        "ELF") ||
+        head.startsWith("#!")) {
         return ::access(path.constData(), X_OK) == 0 ? ProgramKind::Native : ProgramKind::NotExecutable;
     }
     const QByteArray name = fileNameOf(path);

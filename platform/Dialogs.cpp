@@ -31,7 +31,10 @@ constexpr int kTitleBarAllowance = 160;
 // Room a message box's layout may take beside its text, its icon and its margins, whatever the style.
 constexpr int kLayoutSlack = 40;
 
-QString appTitle() { return QApplication::applicationName().isEmpty() ? QStringLiteral("Levrado") : QApplication::applicationName(); }
+QString appTitle()
+{
+    return QApplication::applicationName().isEmpty() ? QStringLiteral("Levrado") : QApplication::applicationName();
+}
 
 // Runs a box or dialog for the window it belongs to (its parent): above that window, and
 // above the program's always-on-top windows, then hands that window the focus back.
@@ -184,7 +187,10 @@ public:
         return execInputBox(caption, prompt, preset);
     }
     void showError(const QString& text) override { execBox(QMessageBox::Critical, appTitle(), text, false); }
-    std::optional<QString> openFile(const FileDialogRequest& request) override { return execFileDialog(request, false); }
+    std::optional<QString> openFile(const FileDialogRequest& request) override
+    {
+        return execFileDialog(request, false);
+    }
     std::optional<QString> saveFile(const FileDialogRequest& request) override { return execFileDialog(request, true); }
 };
 

@@ -10,10 +10,10 @@ class QWidget;
 
 // What a file dialog is asked to show.
 struct FileDialogRequest {
-    QString filterDescription;   // "Duke 3D - Levels"
-    QString filterMask;          // "*.map"
-    QString defaultSuffix;       // "map"
-    QString initialPath;         // preset directory and/or file name
+    QString filterDescription;  // "Duke 3D - Levels"
+    QString filterMask;         // "*.map"
+    QString defaultSuffix;      // "map"
+    QString initialPath;        // preset directory and/or file name
     bool confirmOverwrite = false;
 };
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kIndent = 8;          // pixels per level below the root
+constexpr int kIndent = 8;  // pixels per level below the root
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kDepthRole = Qt::UserRole + 1;
 
@@ -25,7 +25,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const QSize natural = QStyledItemDelegate::sizeHint(option, index);
-        return QSize(natural.width() + index.data(kDepthRole).toInt() * kIndent, height > 0 ? height : natural.height());
+        return QSize(natural.width() + index.data(kDepthRole).toInt() * kIndent,
+                     height > 0 ? height : natural.height());
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override

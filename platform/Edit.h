@@ -12,6 +12,6 @@ public:
 private:
     class TypingLimit;
     int m_typingLimit;
-    qsizetype m_length = 0;    // the length before the user's latest change
+    qsizetype m_length = 0;  // the length before the user's latest change
     bool m_settingText = false;
 };

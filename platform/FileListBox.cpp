@@ -35,10 +35,7 @@ TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
-void TFileListBox::setItemHeight(int height)
-{
-    setItemDelegate(new FixedHeightDelegate(height, this));
-}
+void TFileListBox::setItemHeight(int height) { setItemDelegate(new FixedHeightDelegate(height, this)); }
 
 void TFileListBox::setDirectory(const QByteArray& directory)
 {
@@ -104,7 +101,4 @@ QByteArray TFileListBox::FileName() const
     return name.isEmpty() ? QByteArray() : joinPath(m_directory, name);
 }
 
-QByteArray TFileListBox::pathAt(int row) const
-{
-    return joinPath(m_directory, nameAt(row));
-}
+QByteArray TFileListBox::pathAt(int row) const { return joinPath(m_directory, nameAt(row)); }

@@ -27,7 +27,8 @@ void TGroupBox::paintEvent(QPaintEvent*)
     const QString caption = title();
     if (caption.isEmpty()) return;
     const QFontMetrics metrics = fontMetrics();
-    const QRect captionRect(kCaptionLeft, 0, metrics.horizontalAdvance(caption) + 2 * kCaptionPadding, metrics.height());
+    const QRect captionRect(kCaptionLeft, 0, metrics.horizontalAdvance(caption) + 2 * kCaptionPadding,
+                            metrics.height());
     painter.fillRect(captionRect, palette().color(QPalette::Window));
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(captionRect, Qt::AlignCenter, caption);

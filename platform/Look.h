@@ -23,7 +23,10 @@ inline constexpr quint32 White = 0xFFFFFF;
 // A design font: family as designed ("MS Sans Serif", "System", "Times New Roman"),
 // height in pixels as the design's negative height gives it.
 QFont designFont(const QString& family, int pixelHeight, bool bold = false);
-inline QFont sansFont(int pixelHeight, bool bold = false) { return designFont(QStringLiteral("MS Sans Serif"), pixelHeight, bold); }
+inline QFont sansFont(int pixelHeight, bool bold = false)
+{
+    return designFont(QStringLiteral("MS Sans Serif"), pixelHeight, bold);
+}
 
 // The window's own background (labels and panels inherit it).
 void setBackgroundColor(QWidget* widget, const QColor& color);

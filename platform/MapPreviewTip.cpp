@@ -136,7 +136,8 @@ void MapPreviewTip::startReading(QByteArray path)
         const MapFileBytes file = readMapFileBytes(path);
         const QString tip = mapPreviewTip(file);
         if (file.stamp) tipCache().insert(*file.stamp, tip);
-        QMetaObject::invokeMethod(this, [this, path, tip] { readingDone(path, tip); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, path, tip] { readingDone(path, tip); }, Qt::QueuedConnection);
     });
 }
 

@@ -45,10 +45,10 @@ private:
     void readingDone(const QByteArray& path, const QString& tip);
 
     TFileListBox* m_list;
-    QThreadPool m_reader;        // one file at a time; a slow one holds up only this list
-    QByteArray m_hoveredPath;    // the entry whose tip is showing
-    QPoint m_hoveredAt;          // where the mouse rests, on the screen
-    QRect m_hoveredRect;         // the entry, in the list's viewport
-    QByteArray m_readingPath;    // the file being read, if any
-    QByteArray m_nextPath;       // the file to read after it: the last one asked for
+    QThreadPool m_reader;      // one file at a time; a slow one holds up only this list
+    QByteArray m_hoveredPath;  // the entry whose tip is showing
+    QPoint m_hoveredAt;        // where the mouse rests, on the screen
+    QRect m_hoveredRect;       // the entry, in the list's viewport
+    QByteArray m_readingPath;  // the file being read, if any
+    QByteArray m_nextPath;     // the file to read after it: the last one asked for
 };

@@ -12,11 +12,11 @@
 #include <QList>
 #include <QString>
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstring>
-#include <malloc.h>
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
-#include <QLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -193,21 +193,18 @@ void TMOXELForm::createMenu()
     AufMultiplayertesten1 =
         addMenuAction(Level1, QStringLiteral("Auf Multiplayer testen"), {}, &TMOXELForm::MultiClick);
     Level1->addSeparator();
-    Lschen1 = addMenuAction(Level1, QStringLiteral("Löschen"), QKeySequence(Qt::Key_Delete),
-                            &TMOXELForm::Lschen1Click);
-    Umbennen1 = addMenuAction(Level1, QStringLiteral("Umbennen"), QKeySequence(Qt::Key_F2),
-                              &TMOXELForm::Umbenennen1Click);
+    Lschen1 = addMenuAction(Level1, QStringLiteral("Löschen"), QKeySequence(Qt::Key_Delete), &TMOXELForm::Lschen1Click);
+    Umbennen1 =
+        addMenuAction(Level1, QStringLiteral("Umbennen"), QKeySequence(Qt::Key_F2), &TMOXELForm::Umbenennen1Click);
 
     Dateitransfer1 = bar->addMenu(QStringLiteral("Datei&transfer"));
     MAPinsDukeVerzeichniskopieren1 =
         addMenuAction(Dateitransfer1, QStringLiteral(".MAP ins Duke-Verzeichnis kopieren ..."),
                       QKeySequence(Qt::Key_F9), &TMOXELForm::MAPinsDukeVerzeichniskopieren1Click);
-    xport = addMenuAction(Dateitransfer1, kCopyCaption, QKeySequence(Qt::Key_F10),
-                          &TMOXELForm::xportClick);
+    xport = addMenuAction(Dateitransfer1, kCopyCaption, QKeySequence(Qt::Key_F10), &TMOXELForm::xportClick);
     mport = addMenuAction(Dateitransfer1, QStringLiteral(".MAP von A:\\ kopieren ..."), QKeySequence(Qt::Key_F11),
                           &TMOXELForm::mportClick);
-    xporttoa = addMenuAction(Dateitransfer1, kCopyToACaption,
-                             QKeySequence(Qt::Key_F12), &TMOXELForm::xporttoaClick);
+    xporttoa = addMenuAction(Dateitransfer1, kCopyToACaption, QKeySequence(Qt::Key_F12), &TMOXELForm::xporttoaClick);
 
     // A top entry with no sub-entries.
     Aktualisieren1 = bar->addAction(QStringLiteral("&Aktualisieren (F5)"));
@@ -237,8 +234,8 @@ void TMOXELForm::setTabOrder()
 {
     const QList<QWidget*> order{FileListBox1, Button1, Button2, Multi, Button5, Button4, TreeView1, Button3};
     for (qsizetype i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
-    for (QWidget* notTabbed : {static_cast<QWidget*>(Button9), static_cast<QWidget*>(Button10),
-                               static_cast<QWidget*>(Button8)}) {
+    for (QWidget* notTabbed :
+         {static_cast<QWidget*>(Button9), static_cast<QWidget*>(Button10), static_cast<QWidget*>(Button8)}) {
         notTabbed->setFocusPolicy(Qt::ClickFocus);
     }
     FileListBox1->setFocus();

@@ -4,8 +4,8 @@
 // (MOXEL2u_state.h).
 #include "units/MOXEL2u_state.h"
 
-#include <QMainWindow>
 #include <QByteArray>
+#include <QMainWindow>
 #include <QString>
 
 class QAction;
@@ -19,7 +19,6 @@ class QTreeWidgetItem;
 class TFileListBox;
 class TGroupBox;
 struct FileDialogRequest;
-
 
 class TMOXELForm : public QMainWindow {
     Q_OBJECT

@@ -87,7 +87,8 @@ void TMOXELForm::Button8Click()
     if (node == nullptr) {
         ShowMessage(QStringLiteral("Zum Extrahieren bitte erst Level oder Episode auswählen"));
     } else if (!isEpisodeNode(node->text(0)) && node->parent() != nullptr) {
-        const QString fileName = shippedLevelFileName(episodeNumber(node->parent()->text(0)), levelNumber(node->text(0)));
+        const QString fileName =
+            shippedLevelFileName(episodeNumber(node->parent()->text(0)), levelNumber(node->text(0)));
         // Told as soon as the extractor runs, without waiting for it; not when it could not start.
         if (StartProgram(GamePrograms::extractShipped(fileName))) {
             ShowMessage(QStringLiteral("Das Level wurde extrahiert und steht unter dem Namen ") + fileName +

@@ -47,7 +47,9 @@ QPushButton* makeButton(QWidget* parent, const QString& caption, QRect geometry)
 
 }  // namespace
 
-Timfroma::Timfroma() : TForm(QStringLiteral("MAP von A:\\ kopieren"), QSize(440, 287), FormBorder::dialogWithClose() | Qt::WindowStaysOnTopHint)
+Timfroma::Timfroma()
+    : TForm(QStringLiteral("MAP von A:\\ kopieren"), QSize(440, 287),
+            FormBorder::dialogWithClose() | Qt::WindowStaysOnTopHint)
 {
     setFont(sansFont(11));
 

@@ -3,13 +3,13 @@
 #include "platform/HandlerGuard.h"
 #include "platform/Look.h"
 
-#include <QCloseEvent>
 #include <qdrawutil.h>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QStaticText>
 #include <QPushButton>
+#include <QStaticText>
 #include <QTextEdit>
 #include <QTextOption>
 #include <QTimer>
@@ -80,7 +80,8 @@ QTimer* makeTimer(QObject* parent, int interval)
 
 }  // namespace
 
-TInfo::TInfo() : TForm(QStringLiteral("Info"), QSize(510, 401), FormBorder::dialogWithoutButtons() | Qt::WindowStaysOnTopHint)
+TInfo::TInfo()
+    : TForm(QStringLiteral("Info"), QSize(510, 401), FormBorder::dialogWithoutButtons() | Qt::WindowStaysOnTopHint)
 {
     setBackgroundColor(this, toolkitColor(tc::Black));
     setFont(sansFont(11));

@@ -16,7 +16,9 @@ namespace {
 constexpr int kExposeWaitMs = 300;
 }  // namespace
 
-Tkop::Tkop() : TForm(QStringLiteral("Kopieren ..."), QSize(632, 2), Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+Tkop::Tkop()
+    : TForm(QStringLiteral("Kopieren ..."), QSize(632, 2),
+            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
     setBackgroundColor(this, toolkitColor(tc::Red));
     setFont(sansFont(11));

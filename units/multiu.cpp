@@ -98,8 +98,7 @@ QWidget* makePage(QTabWidget* pages, const QString& caption)
 
 }  // namespace
 
-TMultiPlay::TMultiPlay()
-    : TForm(QStringLiteral("MultiPlayer Test"), QSize(512, 400), FormBorder::dialogWithClose())
+TMultiPlay::TMultiPlay() : TForm(QStringLiteral("MultiPlayer Test"), QSize(512, 400), FormBorder::dialogWithClose())
 {
     // The module's state starts empty with the window, once per run of the program.
     multiu::NetSettings = {};
@@ -147,9 +146,9 @@ void TMultiPlay::createControls()
 
     createMacroEdits();
 
-    Button2 = makeButton(this,
-                         QStringLiteral("Ich hab's mir anders überlegt, ich will doch nicht mit anderen spielen."),
-                         QRect(8, 368, 497, 25), 11);
+    Button2 =
+        makeButton(this, QStringLiteral("Ich hab's mir anders überlegt, ich will doch nicht mit anderen spielen."),
+                   QRect(8, 368, 497, 25), 11);
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
 }
 
@@ -215,7 +214,7 @@ void TMultiPlay::createSerialPage()
 void TMultiPlay::createMacroEdits()
 {
     const int rows[] = {240, 264, 288, 312, 336};
-    QLabel** numbers[] = {&Label7, &Label9, &Label10, &Label11, &Label12,
+    QLabel** numbers[] = {&Label7,  &Label9,  &Label10, &Label11, &Label12,
                           &Label13, &Label14, &Label15, &Label16, &Label17};
     TEdit** edits[] = {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8, &Edit9, &Edit10};
     for (int k = 0; k < kMacroCount; ++k) {
@@ -233,10 +232,10 @@ void TMultiPlay::createMacroEdits()
 
 void TMultiPlay::setTabOrder()
 {
-    const QList<QWidget*> order{Button2,  PageControl1, KI,       monsters,  KIHelp,  MHelp,  Button1,
-                                TrackBar1, NetzTest,    TrackBar2, ComboBox1, ComboBox2, SerTest, Button3,
-                                Button4,  Name,         Edit1,    Edit2,     Edit3,   Edit4,  Edit5,
-                                Edit6,    Edit7,        Edit8,    Edit9,     Edit10};
+    const QList<QWidget*> order{Button2,   PageControl1, KI,        monsters,  KIHelp,    MHelp,   Button1,
+                                TrackBar1, NetzTest,     TrackBar2, ComboBox1, ComboBox2, SerTest, Button3,
+                                Button4,   Name,         Edit1,     Edit2,     Edit3,     Edit4,   Edit5,
+                                Edit6,     Edit7,        Edit8,     Edit9,     Edit10};
     for (qsizetype i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
     Button2->setFocus();
 }
@@ -343,8 +342,9 @@ void TMultiPlay::Button3Click()
 
 void TMultiPlay::Button4Click()
 {
-    ShowMessage(QStringLiteral("Und hier kann die Portgeschwindigkeit erhöht werden. 9600 Baud sind für Duke3D völlig "
-                               "ausreichend, im Normalfall sollte hier auch nichts verändert werden."));
+    ShowMessage(
+        QStringLiteral("Und hier kann die Portgeschwindigkeit erhöht werden. 9600 Baud sind für Duke3D völlig "
+                       "ausreichend, im Normalfall sollte hier auch nichts verändert werden."));
 }
 
 void TMultiPlay::Button2Click() { hide(); }
