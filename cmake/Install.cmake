@@ -15,8 +15,8 @@ endif()
 # The programs installed, one place for all of them: every one in the system layout; in a
 # game directory those that work there (levrado-einrichten readies game directories for a
 # system install).
-set(LEVRADO_INSTALLED_PROGRAMS levrado levrado-einrichten levrado-pruefen)
-set(LEVRADO_GAME_DIR_PROGRAMS levrado levrado-pruefen)
+set(LEVRADO_INSTALLED_PROGRAMS levrado levrado-einrichten levrado-pruefen levrado-netztest)
+set(LEVRADO_GAME_DIR_PROGRAMS levrado levrado-pruefen levrado-netztest)
 if(LEVRADO_DEBIAN_PACKAGE)
   set(LEVRADO_PROGRAM_DIR games)
 else()

@@ -320,6 +320,22 @@ void removeTree(const QByteArray& dir)
     (void)::nftw(dir.constData(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
 }
 
+bool makePrivateDirectory(const QByteArray& path) { return ::mkdir(path.constData(), 0700) == 0; }
+
+bool makeSymbolicLink(const QByteArray& target, const QByteArray& link)
+{
+    return ::symlink(target.constData(), link.constData()) == 0;
+}
+
+void writeNewFile(const QByteArray& path, QByteArrayView bytes)
+{
+    Descriptor file = createAfresh(path);
+    writeAll(file.get(), bytes, path);
+    if (!file.close()) throwIoErrorAt(errno, path);
+}
+
+bool removeFile(const QByteArray& path) { return ::unlink(path.constData()) == 0; }
+
 // ---- WorkFile ----------------------------------------------------------------------------
 
 WorkFile::WorkFile(const QByteArray& destination, mode_t mode) : m_destination(destination)

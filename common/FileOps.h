@@ -171,6 +171,16 @@ inline constexpr int kLeftoverAgeSeconds = 10 * 60;
 QByteArray createPrivateDirectory(const QByteArray& prefix);
 // Removes `dir` and everything below it, links not followed.
 void removeTree(const QByteArray& dir);
+// A new directory `path` only the running user may enter (mode 0700); false when it cannot be
+// made (errno says why).
+bool makePrivateDirectory(const QByteArray& path);
+// A symbolic link `link` that points to `target`; false when it cannot be made (errno says
+// why).
+bool makeSymbolicLink(const QByteArray& target, const QByteArray& link);
+// Writes `bytes` into the new file `path` (created afresh, mode 0666 less the umask).
+void writeNewFile(const QByteArray& path, QByteArrayView bytes);
+// Removes the file `path`; false when it is not there or cannot be removed.
+bool removeFile(const QByteArray& path);
 
 // ---- Which file, and who may use it ------------------------------------------------------
 

@@ -102,6 +102,8 @@ std::optional<QProcessEnvironment>& launchEnvironment()
 
 void setLaunchReporter(LaunchReporter newReporter) { reporter() = std::move(newReporter); }
 
+void reportLaunchProblem(const QString& message) { report(message); }
+
 QByteArray findProgram(const QString& program, const QByteArray& currentDir, const QByteArray& searchPath)
 {
     const QByteArray name = argumentBytes(program);
@@ -113,6 +115,11 @@ QByteArray findProgram(const QString& program, const QByteArray& currentDir, con
     const QByteArray local = findInCurrentDir(name, currentDir);
     if (!local.isEmpty()) return local;
     return findOnPath(name, searchPath);
+}
+
+QByteArray findOnSearchPath(const QByteArray& name, const QByteArray& searchPath)
+{
+    return findExecutable(name, searchPath);
 }
 
 QString programNotFoundMessage(const QString& program)
@@ -205,11 +212,20 @@ std::vector<char*> pointersTo(QList<QByteArray>& strings)
 
 }  // namespace
 
-int spawnDetached(const QByteArray& program, const QList<QByteArray>& arguments, const QByteArray& dir)
+namespace {
+
+// Starts the program with `flags` (a session or a process group of its own).
+int spawnWith(short flags, pid_t& pid, const QByteArray& program, const QList<QByteArray>& arguments,
+              const QByteArray& dir, const QList<QByteArray>& extraEnvironment)
 {
     QList<QByteArray> argv{program};
     argv += arguments;
     QList<QByteArray> envp = environmentEntries();
+    for (const QByteArray& extra : extraEnvironment) {
+        const QByteArray name = extra.left(extra.indexOf('=') + 1);
+        envp.removeIf([&name](const QByteArray& entry) { return entry.startsWith(name); });
+        envp.append(extra);
+    }
     std::vector<char*> argvPointers = pointersTo(argv);
     std::vector<char*> envpPointers = pointersTo(envp);
 
@@ -225,12 +241,29 @@ int spawnDetached(const QByteArray& program, const QList<QByteArray>& arguments,
     for (int signal : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = 0;
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, static_cast<short>(flags | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
     const int result =
         ::posix_spawn(&pid, program.constData(), &actions, &attributes, argvPointers.data(), envpPointers.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
+    return result;
+}
+
+}  // namespace
+
+pid_t spawnChild(const QByteArray& program, const QList<QByteArray>& arguments, const QByteArray& dir,
+                 const QList<QByteArray>& extraEnvironment, int& error)
+{
+    pid_t pid = -1;
+    error = spawnWith(POSIX_SPAWN_SETPGROUP, pid, program, arguments, dir, extraEnvironment);
+    return error == 0 ? pid : -1;
+}
+
+int spawnDetached(const QByteArray& program, const QList<QByteArray>& arguments, const QByteArray& dir)
+{
+    pid_t pid = 0;
+    const int result = spawnWith(POSIX_SPAWN_SETSID, pid, program, arguments, dir, {});
     if (result == 0) {
         std::thread([pid] {
             int status = 0;

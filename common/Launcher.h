@@ -9,6 +9,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include <sys/types.h>
+
 #include <functional>
 #include <optional>
 
@@ -16,6 +18,8 @@
 // program, a recorder in tests).
 using LaunchReporter = std::function<void(const QString& message)>;
 void setLaunchReporter(LaunchReporter reporter);
+// Hands `message` to the launch reporter.
+void reportLaunchProblem(const QString& message);
 
 // Starts `program` with the parameter text `parameters`; returns at once, without waiting
 // for the program. True when it was started; false when it could not be (after the
@@ -38,6 +42,13 @@ LaunchPlan planLaunch(const QString& program, const QString& parameters, const Q
 // that collects its exit status. Returns 0 or the errno value of the failure.
 int spawnDetached(const QByteArray& program, const QList<QByteArray>& arguments, const QByteArray& dir);
 
+// Starts `program` as above, but as a child of this process that the caller waits for
+// (waitpid) and may end: in a process group of its own (whose ID is the child's), with the
+// launch environment and `extraEnvironment` ("NAME=value" entries) on top. Returns the
+// child's process ID, or -1 with `error` set to the errno value of the failure.
+pid_t spawnChild(const QByteArray& program, const QList<QByteArray>& arguments, const QByteArray& dir,
+                 const QList<QByteArray>& extraEnvironment, int& error);
+
 // The environment started programs receive; none (the default) passes on this process's
 // own. Tests use it to run DOSBox without a display or sound and away from the user's home.
 void setLaunchEnvironment(std::optional<QProcessEnvironment> environment);
@@ -47,6 +58,10 @@ void setLaunchEnvironment(std::optional<QProcessEnvironment> environment);
 // there), then along `searchPath` (a PATH-style list). A name with a directory is taken as
 // it is. Paths are the file system's bytes. Returns the absolute path found, or nothing.
 QByteArray findProgram(const QString& program, const QByteArray& currentDir, const QByteArray& searchPath);
+
+// The first executable file named `name` along `searchPath` (a PATH-style list); nothing
+// when there is none.
+QByteArray findOnSearchPath(const QByteArray& name, const QByteArray& searchPath);
 
 // The messages the shell stand-in shows.
 QString programNotFoundMessage(const QString& program);

@@ -4,3 +4,9 @@ if(TARGET test_port_wrappers)
   target_compile_definitions(test_port_wrappers PRIVATE LEVRADO_PORTS_DIR="${CMAKE_SOURCE_DIR}/ports"
                                                         LEVRADO_PORT_STAND_IN="${CMAKE_SOURCE_DIR}/tests/ports/eduke32-stand-in.sh")
 endif()
+
+# The network test on this computer runs the shipped wrappers with the same stand-in port.
+if(TARGET test_local_net_test)
+  target_compile_definitions(test_local_net_test PRIVATE LEVRADO_PORTS_DIR="${CMAKE_SOURCE_DIR}/ports"
+                                                         LEVRADO_PORT_STAND_IN="${CMAKE_SOURCE_DIR}/tests/ports/eduke32-stand-in.sh")
+endif()

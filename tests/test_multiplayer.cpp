@@ -3,12 +3,15 @@
 #include "FormsFixture.h"
 
 #include "common/GameConfig.h"
+#include "common/Launcher.h"
+#include "common/LocalNetCheck.h"
 #include "units/MOXEL2u.h"
 #include "units/multiu.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -116,8 +119,9 @@ protected:
     static QStringList macroTexts()
     {
         QStringList texts;
-        for (TEdit* edit : {MultiPlay->Edit1, MultiPlay->Edit2, MultiPlay->Edit3, MultiPlay->Edit4, MultiPlay->Edit5,
-                            MultiPlay->Edit6, MultiPlay->Edit7, MultiPlay->Edit8, MultiPlay->Edit9, MultiPlay->Edit10}) {
+        for (TEdit* edit :
+             {MultiPlay->Edit1, MultiPlay->Edit2, MultiPlay->Edit3, MultiPlay->Edit4, MultiPlay->Edit5,
+              MultiPlay->Edit6, MultiPlay->Edit7, MultiPlay->Edit8, MultiPlay->Edit9, MultiPlay->Edit10}) {
             texts.append(edit->text());
         }
         return texts;
@@ -168,7 +172,8 @@ TEST_F(MultiPlayer, DesignAsCreated)
         {MultiPlay->Edit2, {23, 264, 226, 21}, ""},
         {MultiPlay->Edit6, {280, 240, 225, 21}, ""},
         {MultiPlay->Edit10, {279, 336, 226, 21}, ""},
-        {MultiPlay->Button2, {8, 368, 497, 25},
+        {MultiPlay->Button2,
+         {8, 368, 497, 25},
          "Ich hab's mir anders überlegt, ich will doch nicht mit anderen spielen."},
         {MultiPlay->KI, {8, 8, 129, 17}, "Künstliche Intelligenz"},
         {MultiPlay->KIHelp, {136, 8, 17, 17}, "?"},
@@ -215,7 +220,8 @@ TEST_F(MultiPlayer, CheckMarksAreDarkOnTheirWhiteBoxesBesideWhiteCaptions)
         QStyleOptionButton option;
         option.initFrom(box);
         // The inside of the white box, within its frame: the mark is the darkest there.
-        const QRect inside = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).adjusted(3, 3, -3, -3);
+        const QRect inside =
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).adjusted(3, 3, -3, -3);
         ASSERT_FALSE(inside.isEmpty());
         int darkest = 255;
         for (int y = inside.top(); y <= inside.bottom(); ++y) {
@@ -283,7 +289,8 @@ TEST_F(MultiPlayer, OneListedPlayerMovesTheBarsTo2OrShows1WhereTheyStandAt2)
     open();  // now they stand at 2 already: nothing moves, the labels show the file's 1
     EXPECT_EQ(bars(), (QList<int>{2, 2}));
     EXPECT_EQ(labels(), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
-    EXPECT_EQ(virtualTestArguments(), (QStringList{QStringLiteral("/q1"), QStringLiteral("-map"), QStringLiteral("MYMAP.MAP")}));
+    EXPECT_EQ(virtualTestArguments(),
+              (QStringList{QStringLiteral("/q1"), QStringLiteral("-map"), QStringLiteral("MYMAP.MAP")}));
 }
 
 TEST_F(MultiPlayer, AUserOperationThatCannotMoveTheBarStillSetsTheCount)
@@ -456,7 +463,8 @@ TEST_F(MultiPlayer, FilesSavedOnLinuxAreReadAndWrittenBackWithTheirLineFeeds)
     EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(u'\n').toStdString();
     EXPECT_EQ(game->read(QStringLiteral("commit.dat")), withLineFeeds(commitDat("3", "6")));
     EXPECT_EQ(game->read(QStringLiteral("duke3d.cfg")),
-              withLineFeeds(QByteArray(kCfg).replace("NumberPlayers = 2", "NumberPlayers = 6")
+              withLineFeeds(QByteArray(kCfg)
+                                .replace("NumberPlayers = 2", "NumberPlayers = 6")
                                 .replace("PlayerName = \"Duke\"", "PlayerName = \"Nukem\"")));
 }
 
@@ -597,20 +605,19 @@ TEST_F(MultiPlayer, TabOrderOfTheNetworkPage)
     MultiPlay->PageControl1->setCurrentIndex(1);
     MultiPlay->Button2->setFocus();
     QList<QWidget*> visited;
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < 16; ++i) {
         visited.append(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     const QList<QWidget*> expected{MultiPlay->Button2,   MultiPlay->PageControl1->findChild<QTabBar*>(),
-                                   MultiPlay->NetzTest,  MultiPlay->TrackBar2,
-                                   MultiPlay->Name,      MultiPlay->Edit1,
-                                   MultiPlay->Edit2,     MultiPlay->Edit3,
-                                   MultiPlay->Edit4,     MultiPlay->Edit5,
-                                   MultiPlay->Edit6,     MultiPlay->Edit7,
-                                   MultiPlay->Edit8,     MultiPlay->Edit9,
-                                   MultiPlay->Edit10};
+                                   MultiPlay->AlleHier,  MultiPlay->NetzTest,
+                                   MultiPlay->TrackBar2, MultiPlay->Name,
+                                   MultiPlay->Edit1,     MultiPlay->Edit2,
+                                   MultiPlay->Edit3,     MultiPlay->Edit4,
+                                   MultiPlay->Edit5,     MultiPlay->Edit6,
+                                   MultiPlay->Edit7,     MultiPlay->Edit8,
+                                   MultiPlay->Edit9,     MultiPlay->Edit10};
     EXPECT_EQ(visited, expected);
-
 }
 
 TEST_F(MultiPlayer, TheMainMenuShortcutsActHereToo)
@@ -624,4 +631,182 @@ TEST_F(MultiPlayer, TheMainMenuShortcutsActHereToo)
     processEvents();
     EXPECT_EQ(deleteLevel.count(), 1);
     EXPECT_EQ(MultiPlay->Edit1->text(), QStringLiteral("Macro 0"));
+}
+
+// ---- Every player on this computer ---------------------------------------------------------
+
+TEST_F(MultiPlayer, TheLocalTestCheckBoxIsWhiteUncheckedAndKeepsItsStateBetweenShowings)
+{
+    QCheckBox* box = MultiPlay->AlleHier;
+    EXPECT_EQ(box->parentWidget(), MultiPlay->TabSheet2);
+    EXPECT_EQ(box->text(), QStringLiteral("Alle auf diesem Rechner"));
+    EXPECT_EQ(box->geometry().topLeft(), QPoint(8, 8));
+    EXPECT_EQ(box->palette().color(QPalette::WindowText), QColor(Qt::white));
+    // Wide enough for its text beside the box, and inside the page.
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, box) +
+                          box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, box);
+    EXPECT_GE(box->width(), indicator + box->fontMetrics().horizontalAdvance(box->text()));
+    EXPECT_LE(box->geometry().right(), MultiPlay->TabSheet2->width());
+    open();
+    EXPECT_FALSE(box->isChecked());
+    box->setChecked(true);
+    close();
+    open();
+    EXPECT_TRUE(box->isChecked());
+}
+
+class LocalTest : public MultiPlayer {
+protected:
+    void SetUp() override
+    {
+        MultiPlayer::SetUp();
+        savedPath = qgetenv("PATH");
+        programs = game->file(QStringLiteral("programme"));
+        ASSERT_TRUE(QDir().mkpath(programs));
+        netTest = game->installStandIn(QStringLiteral("levrado-netztest"), programs);
+        setLocalNetTestProgramForTests(QFile::encodeName(netTest));
+        qputenv("PATH", QFile::encodeName(programs));
+    }
+    void TearDown() override
+    {
+        qputenv("PATH", savedPath);
+        setLocalNetTestProgramForTests({});
+        MultiPlayer::TearDown();
+    }
+    void writeProgram(const QString& path, const QByteArray& bytes) const
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    void portWrapper() const
+    {
+        writeProgram(game->file(QStringLiteral("commit.exe")), "#!/bin/sh\n" + QByteArray(kPortWrapperMarker) + "\n");
+    }
+    void dosLauncher() const
+    {
+        QByteArray mz("MZ");
+        mz.append(0x3e, '\0');
+        game->write(QStringLiteral("COMMIT.EXE"), mz);
+    }
+    void dosBox() const { writeProgram(programs + QStringLiteral("/dosbox"), "#!/bin/sh\n"); }
+    // Checks the box and presses the test with three players.
+    void pressLocalTest()
+    {
+        MultiPlay->PageControl1->setCurrentWidget(MultiPlay->TabSheet2);
+        MultiPlay->AlleHier->setChecked(true);
+        MultiPlay->TrackBar2->setValue(3);
+        QTest::mouseClick(MultiPlay->NetzTest, Qt::LeftButton);
+    }
+
+    QByteArray savedPath;
+    QString programs;
+    QString netTest;
+};
+
+TEST_F(LocalTest, EachRefusalWritesNothingAndStartsNothing)
+{
+    QByteArray windowsProgram("MZ");
+    windowsProgram.append(0x3a, '\0');
+    windowsProgram.append(QByteArray("\x40\0\0\0", 4));
+    windowsProgram.append(QByteArray("PE\0\0", 4));
+    windowsProgram.append(64, '\0');
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        bool chooseLevel;
+        QString message;
+    } cases[] = {
+        {"no level chosen", [this] { portWrapper(); }, false, noLevelForLocalTestMessage()},
+        {"the level's file gone",
+         [this] {
+             portWrapper();
+             QFile::remove(game->file(QStringLiteral("MYMAP.MAP")));
+         },
+         true, levelFileMissingMessage(QStringLiteral("MYMAP.MAP"))},
+        {"no network launcher", [] {}, true, programNotFoundMessage(QStringLiteral("commit.exe"))},
+        {"a Windows program", [this, &windowsProgram] { game->write(QStringLiteral("commit.exe"), windowsProgram); },
+         true, windowsLauncherMessage()},
+        {"another native program", [this] { game->installStandIn(QStringLiteral("commit.exe")); }, true,
+         foreignNativeLauncherMessage(game->file(QStringLiteral("commit.exe")))},
+        {"the DOS program without DOSBox", [this] { dosLauncher(); }, true,
+         dosBoxMissingMessage(QStringLiteral("commit.exe"))},
+        {"no levrado-netztest",
+         [this] {
+             portWrapper();
+             QFile::remove(netTest);
+         },
+         true, localNetTestProgramMissingMessage(netTest)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(game->file(QStringLiteral("commit.exe")));
+        QFile::remove(game->file(QStringLiteral("COMMIT.EXE")));
+        game->write(QStringLiteral("MYMAP.MAP"), "map");
+        netTest = game->installStandIn(QStringLiteral("levrado-netztest"), programs);
+        if (c.chooseLevel) {
+            open();
+        } else {
+            QTest::mouseClick(MOXELForm->Multi, Qt::LeftButton);
+            processEvents();
+        }
+        c.prepare();
+        dialogs->messages.clear();
+        pressLocalTest();
+        EXPECT_EQ(dialogs->messages, QStringList{c.message});
+        EXPECT_EQ(game->read(QStringLiteral("commit.dat")), commitDat());
+        EXPECT_EQ(game->read(QStringLiteral("duke3d.cfg")), kCfg);
+        EXPECT_FALSE(game->exists(QStringLiteral("commit.da2")));
+        EXPECT_FALSE(game->exists(QStringLiteral("duke3d.cf2")));
+        EXPECT_TRUE(GameDir::neverLaunched(netTest));
+        close();
+    }
+}
+
+TEST_F(LocalTest, ThePortsWrapperRewritesBothFilesAndStartsTheTestProgram)
+{
+    portWrapper();
+    open();
+    pressLocalTest();
+    const QList<Launch> launched = GameDir::launches(netTest);
+    ASSERT_EQ(launched.size(), 1);
+    const QStringList args = launched[0].args;
+    EXPECT_EQ(args.mid(0, 9), (QStringList{"--port", "--spieler", "3", "--spielverzeichnis", game->path(), "--commit",
+                                           game->file(QStringLiteral("commit.exe")), "--level", "MYMAP.MAP"}));
+    EXPECT_EQ(args.value(9), QStringLiteral("--bildschirm"));
+    EXPECT_EQ(launched[0].cwd, game->path());
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(u'\n').toStdString();
+    EXPECT_TRUE(game->read(QStringLiteral("commit.dat")).contains("NUMPLAYERS = 3\r\n"));
+    EXPECT_TRUE(game->read(QStringLiteral("duke3d.cfg")).contains("NumberPlayers = 3\r\n"));
+}
+
+TEST_F(LocalTest, TheDosGamesLauncherGoesToDosBox)
+{
+    dosLauncher();
+    dosBox();
+    open();
+    pressLocalTest();
+    const QList<Launch> launched = GameDir::launches(netTest);
+    ASSERT_EQ(launched.size(), 1);
+    const QStringList args = launched[0].args;
+    EXPECT_EQ(args.mid(0, 11), (QStringList{"--dos", "--spieler", "3", "--spielverzeichnis", game->path(), "--commit",
+                                            game->file(QStringLiteral("COMMIT.EXE")), "--level", "MYMAP.MAP",
+                                            "--dosbox", programs + QStringLiteral("/dosbox")}));
+    EXPECT_TRUE(game->read(QStringLiteral("commit.dat")).contains("COMMTYPE = 3\r\nNUMPLAYERS = 3\r\n"));
+}
+
+TEST_F(LocalTest, UncheckedTheNetworkTestStaysAsItWas)
+{
+    dosLauncher();
+    dosBox();
+    const QString commit = game->installStandIn(QStringLiteral("commit.exe"));
+    open();
+    MultiPlay->PageControl1->setCurrentWidget(MultiPlay->TabSheet2);
+    QTest::mouseClick(MultiPlay->NetzTest, Qt::LeftButton);
+    EXPECT_EQ(GameDir::launches(commit).size(), 1);
+    EXPECT_TRUE(GameDir::neverLaunched(netTest));
 }

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 namespace {
@@ -421,4 +422,41 @@ TEST_F(PortWrappers, WithoutADisplayNoDialogIsTried)
     EXPECT_EQ(portRun(eduke32).got, kGameSwitches);
     QThread::msleep(300);
     EXPECT_FALSE(QFile::exists(zenity + QStringLiteral(".log")));
+}
+
+// A level whose name begins with "-": the port would take it as a switch, so the wrappers
+// hand it on as a file ("./-dash.map"), while Levrado's own command lines stay as they are.
+TEST_F(PortWrappers, ALevelNamedWithADashReachesTheEditorAndTheGameAsAFile)
+{
+    const QString eduke32 = port(QStringLiteral("eduke32"));
+    const QString mapster32 = port(QStringLiteral("mapster32"));
+    const QString dash = dir + QStringLiteral("/-dash.map");
+    writeFile(dash, "a level named with a dash\n");
+    const ProgramCall edit = GamePrograms::editLevel(QByteArrayLiteral("-dash"), QFile::encodeName(dash));
+    EXPECT_EQ(edit.parameters, QStringLiteral("-dash.map"));
+    const ProgramCall play = GamePrograms::playLevel(QFile::encodeName(dash));
+    EXPECT_EQ(play.parameters, QStringLiteral("-map ") + quoteArgument(dash));
+    const ProgramCall virtualTest =
+        GamePrograms::virtualMultiplayerTest(GamePrograms::virtualTestOptions(true, QStringLiteral("3"), false),
+                                             QByteArrayLiteral("-dash"), QFile::encodeName(dash));
+    EXPECT_EQ(virtualTest.parameters, QStringLiteral(" /q3 -map -dash.map"));
+    const struct {
+        const char* what;
+        ProgramCall call;
+        QString portPath;
+    } cases[] = {{"edit", edit, mapster32}, {"play", play, eduke32}, {"virtual test", virtualTest, eduke32}};
+    for (const auto& c : cases) {
+        QFile::remove(c.portPath + QStringLiteral(".log"));
+        StartProgram(c.call);
+        const PortRun run = portRun(c.portPath);
+        EXPECT_EQ(run.loaded, dash) << c.what;
+        EXPECT_TRUE(run.got.contains(QStringLiteral("./-dash.map"))) << c.what << ": " << run.got.join(u' ').toStdString();
+    }
+    EXPECT_EQ(contents(dash), QByteArrayLiteral("a level named with a dash\nsaved by mapster32\n"));
+
+    // The stand-in reads such an argument as the port does: as a switch, not as a level.
+    QFile::remove(mapster32 + QStringLiteral(".log"));
+    const QString beside = port(QStringLiteral("mapster32"), dir);
+    QProcess::execute(beside, {QStringLiteral("-usecwd"), QStringLiteral("-dash.map")});
+    EXPECT_EQ(portRun(beside).notFound, QStringLiteral("newboard.map"));
 }

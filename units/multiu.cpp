@@ -2,7 +2,9 @@
 
 #include "common/GamePrograms.h"
 #include "common/Launcher.h"
+#include "common/LocalNetCheck.h"
 #include "common/NameBytes.h"
+#include "common/PathBytes.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRoles.h"
 #include "platform/HandlerGuard.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -178,6 +181,8 @@ void TMultiPlay::createNetworkPage()
 {
     TabSheet2 = makePage(PageControl1, QStringLiteral("Netzwerk"));
 
+    AlleHier = makeCheckBox(TabSheet2, QStringLiteral("Alle auf diesem Rechner"), QRect(8, 8, 150, 17), false);
+
     Label6 = makeLabel(TabSheet2, QStringLiteral("Spieler:"), QRect(8, 56, 57, 17), tc::White, 13);
     TrackBar2 = makeTrackBar(TabSheet2, QRect(64, 56, 73, 33));
     connect(TrackBar2, &TTrackBar::Change, this, guarded([this] { TrackBar2Change(); }));
@@ -232,10 +237,10 @@ void TMultiPlay::createMacroEdits()
 
 void TMultiPlay::setTabOrder()
 {
-    const QList<QWidget*> order{Button2,   PageControl1, KI,        monsters,  KIHelp,    MHelp,   Button1,
-                                TrackBar1, NetzTest,     TrackBar2, ComboBox1, ComboBox2, SerTest, Button3,
-                                Button4,   Name,         Edit1,     Edit2,     Edit3,     Edit4,   Edit5,
-                                Edit6,     Edit7,        Edit8,     Edit9,     Edit10};
+    const QList<QWidget*> order{Button2,   PageControl1, KI,       monsters,  KIHelp,    MHelp,     Button1,
+                                TrackBar1, AlleHier,     NetzTest, TrackBar2, ComboBox1, ComboBox2, SerTest,
+                                Button3,   Button4,      Name,     Edit1,     Edit2,     Edit3,     Edit4,
+                                Edit5,     Edit6,        Edit7,    Edit8,     Edit9,     Edit10};
     for (qsizetype i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
     Button2->setFocus();
 }
@@ -315,10 +320,31 @@ void TMultiPlay::NetzTestClick()
 {
     const MacroTexts macros{Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text(), Edit5->text(),
                             Edit6->text(), Edit7->text(), Edit8->text(), Edit9->text(), Edit10->text()};
+    if (AlleHier->isChecked()) {
+        localNetworkTest(macros);
+        return;
+    }
     const bool rewritten =
         ConfigRewrite(NetzSp->text(), Name->text(), macros, [](const QString& message) { ShowMessage(message); });
     if (!rewritten) return;
     StartProgram(GamePrograms::networkMultiplayerTest(m_levelName, m_levelPath));
+}
+
+void TMultiPlay::localNetworkTest(const MacroTexts& macros)
+{
+    // What the test needs is checked first: a refusal writes nothing and starts nothing.
+    const QByteArray dir = currentDirectoryBytes();
+    LocalNetCheck check = checkLocalNetTest(m_levelName, m_levelPath, TrackBar2->value(), dir, qgetenv("PATH"));
+    if (!check.request) {
+        ShowMessage(check.problem);
+        return;
+    }
+    const bool rewritten =
+        ConfigRewrite(NetzSp->text(), Name->text(), macros, [](const QString& message) { ShowMessage(message); });
+    if (!rewritten) return;
+    // The players' windows go side by side on the screen this window is on.
+    if (const QScreen* shownOn = screen()) check.request->screen = shownOn->availableGeometry();
+    startLocalNetTest(*check.request, dir);
 }
 
 void TMultiPlay::KIHelpClick()

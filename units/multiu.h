@@ -37,6 +37,8 @@ public:
 
     // Page "Netzwerk".
     QWidget* TabSheet2 = nullptr;
+    // Every player on this computer: the network test runs here, without other computers.
+    QCheckBox* AlleHier = nullptr;
     QLabel* Label6 = nullptr;
     TTrackBar* TrackBar2 = nullptr;
     QLabel* NetzSp = nullptr;
@@ -89,6 +91,8 @@ public:
     void TrackBar2Change();
     void Button1Click();
     void NetzTestClick();
+    // The network test with every player on this computer (AlleHier checked).
+    void localNetworkTest(const MacroTexts& macros);
     void KIHelpClick();
     void MHelpClick();
     void Button3Click();

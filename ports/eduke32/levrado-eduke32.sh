@@ -69,8 +69,15 @@ takes_value() {
 # becomes its file name, with the port working in that directory: there no copy anywhere
 # else can win over it. Levrado starts the port in the level's directory already; a level
 # elsewhere moves the port there, and the directory it was started in stays among its
-# search paths (-j), for the game's data. Sets `level`.
+# search paths (-j), for the game's data. A name that begins with "-" (such as -dash.map)
+# gets "./" in front: the port would read it as a switch. Sets `level`.
 place_level() {
+    place_level_in "$1"
+    case $level in
+        -*) level=./$level ;;
+    esac
+}
+place_level_in() {
     level=$1
     case $1 in
         */*) ;;
@@ -112,6 +119,15 @@ run_port() {
         else
             case $argument in
                 -[mM][aA][pP]) value_of=level ;;
+                -*.[mM][aA][pP])
+                    # Levrado's level file whose name begins with "-", else a switch.
+                    if [ -f "$argument" ]; then
+                        place_level "$argument"
+                        argument=$level
+                    else
+                        takes_value "$argument" && value_of=switch
+                    fi
+                    ;;
                 -*) takes_value "$argument" && value_of=switch ;;
                 *.[mM][aA][pP])
                     place_level "$argument"

@@ -12,6 +12,15 @@
 #   settings PATH           the settings file it wrote
 #   cwd DIR                 its working directory after start-up
 #   end
+# In a network game (-server or -connect) eduke32 plays on until it is ended: it writes the
+# port's own log lines into eduke32.log in its working directory, one line into
+# "<its own path>.net" ("server PORT PASSWORD DIR" or "client HOST:PORT PASSWORD DIR"), and
+# meets the others in the folder "<its own path>.d": the server leaves "server" there
+# ("PORT PASSWORD"); a client gets one handshake, which succeeds when that file matches
+# and fails when it does not (or when the test left "fail-once" there, which it takes
+# away, or "fail-always"); then it plays alone, without a word, as the port does. The
+# server's game ends when the test leaves "end-game" there. A file "remove-on-start" there
+# names a file the server removes as it starts (a test's way to break what comes next).
 # The rules of eduke32 and mapster32:
 # - Unless -usecwd is given, or a file user_profiles_disabled (for mapster32 also
 #   m32_usecwd) stands in the start directory, the program makes $HOME/.config/eduke32 and
@@ -21,8 +30,11 @@
 #   then in the start directory. Without an extension the name gets ".map". mapster32
 #   first tries the name as it was given, and works on "newboard.map" without one.
 # - The settings ("<program>.cfg") are read and written in the working directory.
-# - eduke32 opens its start window for -setup, without -nosetup, and while it has no
-#   settings file yet; mapster32 opens it every time (it has no switch against it).
+# - eduke32 opens its start window for -setup, while it has no settings file yet, and
+#   without -nosetup unless its settings say ForceSetup = 0; mapster32 opens it every time
+#   (it has no switch against it).
+# - Every argument that begins with "-" is a switch (one it does not know is ignored), also
+#   one that names a file such as "-dash.map"; "-map" takes the next argument whatever it is.
 case $0 in
     /*) log=$0.log ;;
     *) log=$(pwd)/$0.log ;;
@@ -40,12 +52,16 @@ fi
 
 start_dir=$(pwd)
 use_cwd='' no_setup='' setup='' level='' j_dirs='' value_of=''
+server='' connect='' net_port=23513 password=''
 for argument do
     if [ -n "$value_of" ]; then
         case $value_of in
             level) level=$argument ;;
             j) j_dirs="$argument
 $j_dirs" ;;
+            connect) connect=$argument ;;
+            port) net_port=$argument ;;
+            password) password=$argument ;;
         esac
         value_of=
         note got "$argument"
@@ -60,8 +76,12 @@ $j_dirs" ;;
                 -setup) setup=yes ;;
                 -map) [ "$program" = eduke32 ] && value_of=level ;;
                 -j) value_of=j ;;
-                -addon | -cachesize | -cfg | -clipmap | -conf | -connect | -d | -g | -game_dir | -gamegrp | -grp | \
-                    -h | -mh | -mx | -name | -namesfile | -password | -port | -rts | -x)
+                -server) [ "$program" = eduke32 ] && server=yes ;;
+                -connect) value_of=connect ;;
+                -port) value_of=port ;;
+                -password) value_of=password ;;
+                -addon | -cachesize | -cfg | -clipmap | -conf | -d | -g | -game_dir | -gamegrp | -grp | \
+                    -h | -mh | -mx | -name | -namesfile | -rts | -x)
                     value_of=other
                     ;;
             esac
@@ -86,7 +106,13 @@ if [ -z "$use_cwd" ] && [ ! -e user_profiles_disabled ] && { [ "$program" != map
 fi
 
 settings=$program.cfg
-if [ -n "$setup" ] || [ "$program" = mapster32 ] || [ -z "$no_setup" ] || [ ! -e "$settings" ]; then
+force_setup=yes
+if [ -f "$settings" ]; then
+    while IFS= read -r line; do
+        case $line in "ForceSetup = 0"*) force_setup='' ;; esac
+    done <"$settings"
+fi
+if [ -n "$setup" ] || [ "$program" = mapster32 ] || [ ! -e "$settings" ] || { [ -z "$no_setup" ] && [ -n "$force_setup" ]; }; then
     echo startwindow >>"$log"
 fi
 
@@ -95,7 +121,7 @@ find_level() {
     if [ "$program" = mapster32 ] && [ -f "$1" ]; then
         case $1 in
             /*) printf '%s\n' "$1" ;;
-            *) printf '%s\n' "$(pwd)/$1" ;;
+            *) printf '%s\n' "$(pwd)/${1#./}" ;;
         esac
         return
     fi
@@ -106,10 +132,10 @@ find_level() {
             *) break ;;
         esac
     done
-    [ -f "./$stripped" ] && printf '%s\n' "$(pwd)/$stripped" && return
+    [ -f "./$stripped" ] && printf '%s\n' "$(pwd)/${stripped#./}" && return
     [ -n "$home_dir" ] && [ -f "$home_dir/$stripped" ] && printf '%s\n' "$home_dir/$stripped" && return
     while IFS= read -r dir; do
-        [ -n "$dir" ] && [ -f "$dir/$stripped" ] && printf '%s\n' "$dir/$stripped" && return
+        [ -n "$dir" ] && [ -f "$dir/$stripped" ] && printf '%s\n' "$dir/${stripped#./}" && return
     done <<EOF
 $j_dirs
 EOF
@@ -128,7 +154,7 @@ if [ -n "$level" ]; then
         echo "saved by mapster32" >>"$level"
         case $level in
             /*) note saved "$level" ;;
-            *) note saved "$(pwd)/$level" ;;
+            *) note saved "$(pwd)/${level#./}" ;;
         esac
     fi
 fi
@@ -137,3 +163,27 @@ echo "written by $program" >>"$settings"
 note settings "$(pwd)/$settings"
 note cwd "$(pwd)"
 echo end >>"$log"
+
+# A network game: the server waits for clients; each client has one handshake.
+if [ -n "$server$connect" ]; then
+    meeting=$log
+    meeting=${meeting%.log}.d
+    mkdir -p -- "$meeting"
+    if [ -n "$server" ]; then
+        printf 'server %s %s %s\n' "$net_port" "$password" "$(pwd)" >>"${log%.log}.net"
+        [ -f "$meeting/remove-on-start" ] && rm -f -- "$(cat "$meeting/remove-on-start")"
+        echo "Multiplayer server initialized." >>eduke32.log
+        printf '%s %s\n' "$net_port" "$password" >"$meeting/server"
+        while [ ! -e "$meeting/end-game" ]; do sleep 0.1; done
+        exit 0
+    fi
+    printf 'client %s %s %s\n' "$connect" "$password" "$(pwd)" >>"${log%.log}.net"
+    answer=
+    [ -f "$meeting/server" ] && answer=$(cat "$meeting/server")
+    if [ -e "$meeting/fail-always" ] || mv -- "$meeting/fail-once" "$meeting/failed-once" 2>/dev/null || [ "127.0.0.1:$answer" != "$connect $password" ]; then
+        echo "Connection to $connect failed." >>eduke32.log
+    else
+        echo "Connection to $connect succeeded." >>eduke32.log
+    fi
+    while :; do sleep 1; done
+fi

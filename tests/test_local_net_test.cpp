@@ -1,0 +1,337 @@
+// The network test with every player on this one computer (common/LocalNetTest), run
+// in-process against the shipped wrappers for the EDuke32 port and a stand-in port that keeps
+// to the port's rules (tests/ports/eduke32-stand-in.sh): its server and client start lines,
+// the single handshake, the log lines and the fixed file names in its working directory.
+// The private folders go into a temporary directory of the test's own.
+#include "GameDir.h"
+
+#include "common/Launcher.h"
+#include "common/LocalNetTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// The processes whose command line names `text`.
+int processesMentioning(const QByteArray& text)
+{
+    int count = 0;
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(text)) ++count;
+    }
+    return count;
+}
+
+// One start of the stand-in port in a network game.
+struct NetStart {
+    QString role;  // "server" or "client"
+    QString address;
+    QString password;
+    QString folder;
+};
+
+}  // namespace
+
+class LocalNetTestPort : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = game.path();
+        const QDir ports(QStringLiteral(LEVRADO_PORTS_DIR "/eduke32"));
+        for (const QString& name : ports.entryList(QDir::Files)) {
+            ASSERT_TRUE(QFile::copy(ports.filePath(name), dir + u'/' + name)) << name.toStdString();
+        }
+        QFile::remove(dir + QStringLiteral("/eduke32"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LEVRADO_PORT_STAND_IN), dir + QStringLiteral("/eduke32")));
+        QFile(dir + QStringLiteral("/eduke32")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        game.write(QStringLiteral("MYMAP.MAP"), "the level\n");
+        game.write(QStringLiteral("duke3d.cfg"), "[Comm Setup]\r\nPlayerName = \"Tester\"\r\n");
+        ASSERT_TRUE(QDir().mkpath(meeting()));
+        // The players' folders go here; without a display no wrapper shows a box.
+        savedTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.insert(QStringLiteral("TMPDIR"), temp.path());
+        setLaunchEnvironment(environment);
+        request.game = LocalNetTest::Game::Port;
+        request.gameDir = game.pathBytes();
+        request.commit = game.pathBytes() + "/commit.exe";
+        request.level = "MYMAP.MAP";
+        request.players = 3;
+        options.message = [this](const QString& message) {
+            const std::lock_guard lock(messagesLock);
+            messages.append(message);
+            ++messageCount;
+        };
+    }
+    void TearDown() override
+    {
+        if (savedTmp.isNull()) {
+            qunsetenv("TMPDIR");
+        } else {
+            qputenv("TMPDIR", savedTmp);
+        }
+        setLaunchEnvironment(std::nullopt);
+    }
+
+    QString meeting() const { return dir + QStringLiteral("/eduke32.d"); }
+    void leave(const QString& name, const QByteArray& bytes = {}) const
+    {
+        QFile file(meeting() + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QList<NetStart> starts() const
+    {
+        QList<NetStart> list;
+        for (const QByteArray& line : contents(dir + QStringLiteral("/eduke32.net")).split('\n')) {
+            const QStringList parts = QString::fromUtf8(line).split(u' ');
+            if (parts.size() == 4) list.append({parts[0], parts[1], parts[2], parts[3]});
+        }
+        return list;
+    }
+    // Runs the test while `during` watches from another thread; `during` ends the first
+    // player's game when it is done.
+    int runWhile(const std::function<void()>& during)
+    {
+        std::thread watcher(during);
+        const int result = LocalNetTest::run(request, options);
+        watcher.join();
+        return result;
+    }
+    void expectNothingLeft()
+    {
+        EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        EXPECT_EQ(processesMentioning(QFile::encodeName(temp.path())), 0);
+        EXPECT_EQ(processesMentioning(game.pathBytes() + "/eduke32"), 0);
+    }
+
+    GameDir game;
+    QTemporaryDir temp;
+    QString dir;
+    QByteArray savedTmp;
+    LocalNetTest::Request request;
+    LocalNetTest::Options options;
+    QStringList messages;
+    std::mutex messagesLock;
+    std::atomic<int> messageCount = 0;
+};
+
+TEST_F(LocalNetTestPort, OneServerTwoClientsInPrivateFoldersAClientWhoseHandshakeFailedStartsAgain)
+{
+    leave(QStringLiteral("fail-once"));
+    QMap<QString, QByteArray> settings;
+    const int result = runWhile([&] {
+        // Two clients, one of them twice: its first handshake failed.
+        EXPECT_TRUE(waitFor([&] { return starts().size() >= 4; }));
+        EXPECT_TRUE(waitFor([&] {
+            QSet<QString> joined;
+            for (const NetStart& start : starts()) {
+                if (contents(start.folder + QStringLiteral("/eduke32.log")).contains("succeeded.")) {
+                    joined.insert(start.folder);
+                }
+            }
+            return joined.size() == 2;
+        }));
+        for (const NetStart& start : starts()) settings[start.folder] = contents(start.folder + "/eduke32.cfg");
+        leave(QStringLiteral("end-game"));
+    });
+    EXPECT_EQ(result, 0);
+    const QList<NetStart> list = starts();
+    ASSERT_EQ(list.size(), 4);
+    EXPECT_EQ(list[0].role, QStringLiteral("server"));
+    const int port = list[0].address.toInt();
+    EXPECT_GT(port, 1024);
+    EXPECT_GE(list[0].password.size(), 8);
+    QMap<QString, int> clientStarts;  // by folder
+    for (const NetStart& start : list.sliced(1)) {
+        EXPECT_EQ(start.role, QStringLiteral("client"));
+        EXPECT_EQ(start.address, QStringLiteral("127.0.0.1:%1").arg(port));
+        EXPECT_EQ(start.password, list[0].password);
+        ++clientStarts[start.folder];
+    }
+    // The client started again keeps its folder.
+    EXPECT_EQ(QSet<int>(clientStarts.cbegin(), clientStarts.cend()), (QSet<int>{1, 2}));
+    EXPECT_FALSE(clientStarts.contains(list[0].folder));
+    // Each folder's settings: no start window, a window of 640 × 480, the player's name.
+    const QStringList folders = QStringList{list[0].folder} + clientStarts.keys();
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_TRUE(folder.startsWith(temp.path() + QStringLiteral("/levrado-")));
+        const QByteArray cfg = settings.value(folder);
+        EXPECT_TRUE(cfg.contains("ForceSetup = 0")) << cfg.toStdString();
+        EXPECT_TRUE(cfg.contains("ScreenMode = 0\r\nScreenWidth = 640\r\nScreenHeight = 480"));
+        const QString number = folder.section(u'-', -1);
+        const QByteArray name = number == QLatin1String("1") ? "Tester" : "Tester " + number.toUtf8();
+        EXPECT_TRUE(cfg.contains("PlayerName = \"" + name + '"')) << cfg.toStdString();
+    }
+    // The server loaded the level from the game directory; no start window anywhere.
+    const QByteArray log = contents(dir + QStringLiteral("/eduke32.log"));
+    EXPECT_TRUE(log.contains("loaded " + QFile::encodeName(dir) + "/MYMAP.MAP\n")) << log.toStdString();
+    EXPECT_FALSE(log.contains("startwindow"));
+    EXPECT_EQ(messages, QStringList());
+    expectNothingLeft();
+}
+
+TEST_F(LocalNetTestPort, AClientThatNeverJoinsIsNamedAndTheOthersPlayOn)
+{
+    request.players = 2;
+    leave(QStringLiteral("fail-always"));
+    const int result = runWhile([&] {
+        EXPECT_TRUE(waitFor([&] { return messageCount > 0; }));
+        leave(QStringLiteral("end-game"));
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(starts().size(), 4);  // the server, and the client three times
+    EXPECT_EQ(messages, QStringList{LocalNetTest::couldNotJoinMessage(2, 3)});
+    expectNothingLeft();
+}
+
+TEST_F(LocalNetTestPort, APlayerThatCannotStartEndsTheOnesAlreadyStarted)
+{
+    // The server takes the wrapper away as it starts: the next player cannot start.
+    leave(QStringLiteral("remove-on-start"), QFile::encodeName(dir) + "/commit.exe");
+    const int result = runWhile([] {});
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(
+        messages[0].startsWith(QStringLiteral("Der Netzwerktest auf diesem Rechner: Spieler 2 konnte nicht "
+                                              "gestartet werden")))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral("Der schon gestartete Spieler 1 wurde wieder beendet.")));
+    EXPECT_EQ(starts().size(), 1);
+    expectNothingLeft();
+}
+
+TEST_F(LocalNetTestPort, AFirstPlayerThatNeverListensIsEndedAndNamed)
+{
+    // A port that ends at once without a word.
+    QFile::remove(dir + QStringLiteral("/eduke32"));
+    game.write(QStringLiteral("eduke32"), "#!/bin/sh\nexit 3\n");
+    QFile(dir + QStringLiteral("/eduke32")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(LocalNetTest::run(request, options), 1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Spieler 1 konnte nicht gestartet werden (das Programm endete")))
+        << messages[0].toStdString();
+    expectNothingLeft();
+}
+
+TEST(LocalNetTestParts, CommandLineRoundTrip)
+{
+    LocalNetTest::Request request;
+    request.game = LocalNetTest::Game::Dos;
+    request.gameDir = "/spiele/duke 3d";
+    request.commit = "/spiele/duke 3d/COMMIT.EXE";
+    request.dosBox = "/usr/bin/dosbox";
+    request.level = "-dash.map";
+    request.players = 8;
+    request.screen = QRect(0, 24, 1920, 1056);
+    QString error;
+    EXPECT_EQ(LocalNetTest::parseCommandLine(LocalNetTest::commandLine(request), error), request);
+    request.game = LocalNetTest::Game::Port;
+    request.dosBox.clear();
+    request.screen = QRect();
+    EXPECT_EQ(LocalNetTest::parseCommandLine(LocalNetTest::commandLine(request), error), request);
+
+    const QList<QList<QByteArray>> wrong = {
+        {},
+        {"--port", "--spieler", "9", "--spielverzeichnis", "/x", "--commit", "/x/commit.exe", "--level", "A.MAP"},
+        {"--dos", "--spieler", "2", "--spielverzeichnis", "/x", "--commit", "/x/commit.exe", "--level", "A.MAP"},
+        {"--port", "--spieler", "2", "--spielverzeichnis", "x", "--commit", "/x/commit.exe", "--level", "A.MAP"},
+        {"--port", "--unbekannt", "2"},
+        {"--port", "--spieler"},
+    };
+    for (const QList<QByteArray>& arguments : wrong) {
+        error.clear();
+        EXPECT_FALSE(LocalNetTest::parseCommandLine(arguments, error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(LocalNetTestParts, PlayerNamesFitTheGamesTenCharacters)
+{
+    const struct {
+        QByteArray name;
+        int number;
+        QByteArray expected;
+    } cases[] = {
+        {"Tester", 1, "Tester"},
+        {"Tester", 2, "Tester 2"},
+        {"Zehnzeiche", 1, "Zehnzeiche"},
+        {"Zehnzeiche", 8, "Zehnzeic 8"},
+        {"Ab Cdefghij", 3, "Ab Cdefg 3"},
+        {"Abcdefg Hi", 2, "Abcdefg 2"},
+        {"", 2, "Spieler 2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LocalNetTest::playerName(c.name, c.number), c.expected) << c.name.toStdString() << c.number;
+        EXPECT_LE(LocalNetTest::playerName(c.name, c.number).size(), 10);
+    }
+    EXPECT_EQ(LocalNetTest::withPlayerName("A = 1\r\nPlayerName = \"Tester\"\r\nB = 2\r\n", "Tester 2"),
+              QByteArray("A = 1\r\nPlayerName = \"Tester 2\"\r\nB = 2\r\n"));
+    EXPECT_EQ(LocalNetTest::withPlayerName("PlayerName = \"X\"", "X 3"), QByteArray("PlayerName = \"X 3\""));
+    EXPECT_EQ(LocalNetTest::withPlayerName("A = 1\n", "X 3"), QByteArray("A = 1\n"));
+}
+
+TEST(LocalNetTestParts, WindowsSideBySideOverlappingWhereTheScreenIsTooSmall)
+{
+    const QSize size(640, 480);
+    EXPECT_EQ(LocalNetTest::windowPositions(3, size, QRect(0, 0, 1920, 1080)),
+              (QList<QPoint>{{0, 0}, {640, 0}, {1280, 0}}));
+    EXPECT_EQ(LocalNetTest::windowPositions(3, size, QRect(0, 0, 1024, 768)),
+              (QList<QPoint>{{0, 0}, {192, 0}, {384, 0}}));
+    const QList<QPoint> eight = LocalNetTest::windowPositions(8, size, QRect(100, 30, 1280, 1024));
+    EXPECT_EQ(eight.first(), QPoint(100, 30));
+    // The last one still on the screen, close to its right edge.
+    EXPECT_LE(eight.last().x() + 640, 100 + 1280);
+    EXPECT_GT(eight.last().x() + 640, 100 + 1280 - 8);
+}
+
+TEST(LocalNetTestParts, AFreePortAboveTheReservedOnesIsFoundAndSeenWhenBound)
+{
+    const int port = LocalNetTest::freeUdpPort();
+    EXPECT_GT(port, 1024);
+    EXPECT_FALSE(LocalNetTest::udpPortBound(port));
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<quint16>(port));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_TRUE(LocalNetTest::udpPortBound(port));
+    ::close(fd);
+}
