@@ -119,9 +119,8 @@ protected:
     static QStringList macroTexts()
     {
         QStringList texts;
-        for (TEdit* edit :
-             {MultiPlay->Edit1, MultiPlay->Edit2, MultiPlay->Edit3, MultiPlay->Edit4, MultiPlay->Edit5,
-              MultiPlay->Edit6, MultiPlay->Edit7, MultiPlay->Edit8, MultiPlay->Edit9, MultiPlay->Edit10}) {
+        for (TEdit* edit : {MultiPlay->Edit1, MultiPlay->Edit2, MultiPlay->Edit3, MultiPlay->Edit4, MultiPlay->Edit5,
+                            MultiPlay->Edit6, MultiPlay->Edit7, MultiPlay->Edit8, MultiPlay->Edit9, MultiPlay->Edit10}) {
             texts.append(edit->text());
         }
         return texts;
@@ -172,8 +171,7 @@ TEST_F(MultiPlayer, DesignAsCreated)
         {MultiPlay->Edit2, {23, 264, 226, 21}, ""},
         {MultiPlay->Edit6, {280, 240, 225, 21}, ""},
         {MultiPlay->Edit10, {279, 336, 226, 21}, ""},
-        {MultiPlay->Button2,
-         {8, 368, 497, 25},
+        {MultiPlay->Button2, {8, 368, 497, 25},
          "Ich hab's mir anders überlegt, ich will doch nicht mit anderen spielen."},
         {MultiPlay->KI, {8, 8, 129, 17}, "Künstliche Intelligenz"},
         {MultiPlay->KIHelp, {136, 8, 17, 17}, "?"},
@@ -220,8 +218,7 @@ TEST_F(MultiPlayer, CheckMarksAreDarkOnTheirWhiteBoxesBesideWhiteCaptions)
         QStyleOptionButton option;
         option.initFrom(box);
         // The inside of the white box, within its frame: the mark is the darkest there.
-        const QRect inside =
-            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).adjusted(3, 3, -3, -3);
+        const QRect inside = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).adjusted(3, 3, -3, -3);
         ASSERT_FALSE(inside.isEmpty());
         int darkest = 255;
         for (int y = inside.top(); y <= inside.bottom(); ++y) {
@@ -289,8 +286,7 @@ TEST_F(MultiPlayer, OneListedPlayerMovesTheBarsTo2OrShows1WhereTheyStandAt2)
     open();  // now they stand at 2 already: nothing moves, the labels show the file's 1
     EXPECT_EQ(bars(), (QList<int>{2, 2}));
     EXPECT_EQ(labels(), (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
-    EXPECT_EQ(virtualTestArguments(),
-              (QStringList{QStringLiteral("/q1"), QStringLiteral("-map"), QStringLiteral("MYMAP.MAP")}));
+    EXPECT_EQ(virtualTestArguments(), (QStringList{QStringLiteral("/q1"), QStringLiteral("-map"), QStringLiteral("MYMAP.MAP")}));
 }
 
 TEST_F(MultiPlayer, AUserOperationThatCannotMoveTheBarStillSetsTheCount)
@@ -463,8 +459,7 @@ TEST_F(MultiPlayer, FilesSavedOnLinuxAreReadAndWrittenBackWithTheirLineFeeds)
     EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(u'\n').toStdString();
     EXPECT_EQ(game->read(QStringLiteral("commit.dat")), withLineFeeds(commitDat("3", "6")));
     EXPECT_EQ(game->read(QStringLiteral("duke3d.cfg")),
-              withLineFeeds(QByteArray(kCfg)
-                                .replace("NumberPlayers = 2", "NumberPlayers = 6")
+              withLineFeeds(QByteArray(kCfg).replace("NumberPlayers = 2", "NumberPlayers = 6")
                                 .replace("PlayerName = \"Duke\"", "PlayerName = \"Nukem\"")));
 }
 
@@ -611,13 +606,15 @@ TEST_F(MultiPlayer, TabOrderOfTheNetworkPage)
     }
     const QList<QWidget*> expected{MultiPlay->Button2,   MultiPlay->PageControl1->findChild<QTabBar*>(),
                                    MultiPlay->AlleHier,  MultiPlay->NetzTest,
-                                   MultiPlay->TrackBar2, MultiPlay->Name,
-                                   MultiPlay->Edit1,     MultiPlay->Edit2,
-                                   MultiPlay->Edit3,     MultiPlay->Edit4,
-                                   MultiPlay->Edit5,     MultiPlay->Edit6,
-                                   MultiPlay->Edit7,     MultiPlay->Edit8,
-                                   MultiPlay->Edit9,     MultiPlay->Edit10};
+                                   MultiPlay->TrackBar2,
+                                   MultiPlay->Name,      MultiPlay->Edit1,
+                                   MultiPlay->Edit2,     MultiPlay->Edit3,
+                                   MultiPlay->Edit4,     MultiPlay->Edit5,
+                                   MultiPlay->Edit6,     MultiPlay->Edit7,
+                                   MultiPlay->Edit8,     MultiPlay->Edit9,
+                                   MultiPlay->Edit10};
     EXPECT_EQ(visited, expected);
+
 }
 
 TEST_F(MultiPlayer, TheMainMenuShortcutsActHereToo)
