@@ -119,7 +119,9 @@ private:
     {
         m_port = freeUdpPort();
         m_password = randomPassword();
-        m_name = playerNameIn(contentsOrNothing(joinPath(m_request.gameDir, "duke3d.cfg")));
+        // The game's settings as the file system spells their name (DUKE3D.CFG on a copy from DOS).
+        m_name = playerNameIn(
+            contentsOrNothing(joinPath(m_request.gameDir, resolveNameIgnoringCase(m_request.gameDir, "duke3d.cfg"))));
         const QList<QPoint> positions = windowPositions(m_request.players, kWindowSize,
                                                         m_request.screen.isEmpty() ? kAssumedScreen : m_request.screen);
         if (m_port == 0) {
