@@ -115,7 +115,8 @@ protected:
         }
         // Only what the wrappers and stand-ins need besides the shell's own commands: no
         // dialog program of the machine running the test may answer.
-        for (const char* tool : {"dirname", "basename", "iconv", "fold", "cat", "readlink", "tr", "mkdir"}) {
+        for (const char* tool : {"dirname", "basename", "iconv", "fold", "cat", "readlink", "tr", "mkdir", "od", "grep",
+                                 "head", "hostname", "sleep", "mv", "rm"}) {
             const QString target = QStringLiteral("/usr/bin/") + QLatin1String(tool);
             ASSERT_TRUE(QFile::link(QFile::exists(target) ? target : QStringLiteral("/bin/") + QLatin1String(tool),
                                     bin + u'/' + QLatin1String(tool)));
@@ -368,7 +369,6 @@ TEST_F(PortWrappers, ProgramsWithoutAPortEquivalentShowAGermanMessage)
 {
     const QString zenity = dialog(QStringLiteral("zenity"));
     const QList<MessageCase> cases = {
-        {"network launcher", GamePrograms::networkMultiplayerTest(QByteArrayLiteral("MYMAP")), "eduke32 -server"},
         {"art editor", GamePrograms::artEditor(), "EDITART"},
         {"DOS extractor", GamePrograms::dosExtractor(), "PELKA"},
         {"extractor without the port's tool", GamePrograms::extractShipped(QStringLiteral("E1L1.MAP")), "kextract"},
@@ -459,4 +459,31 @@ TEST_F(PortWrappers, ALevelNamedWithADashReachesTheEditorAndTheGameAsAFile)
     const QString beside = port(QStringLiteral("mapster32"), dir);
     QProcess::execute(beside, {QStringLiteral("-usecwd"), QStringLiteral("-dash.map")});
     EXPECT_EQ(portRun(beside).notFound, QStringLiteral("newboard.map"));
+}
+
+// The network launcher hosts a network game on this computer: the port as the server on a
+// free port with a random password, and a message that says how the others join.
+TEST_F(PortWrappers, TheNetworkLauncherHostsAGameAndSaysHowTheOthersJoin)
+{
+    const QString eduke32 = port(QStringLiteral("eduke32"));
+    const QString zenity = dialog(QStringLiteral("zenity"));
+    StartProgram(GamePrograms::networkMultiplayerTest(QByteArrayLiteral("MYMAP")));
+    const PortRun run = portRun(eduke32);
+    // The game ends as a player would end it.
+    QDir().mkpath(eduke32 + QStringLiteral(".d"));
+    QFile(eduke32 + QStringLiteral(".d/end-game")).open(QIODevice::WriteOnly);
+    ASSERT_EQ(run.got.size(), 9) << run.got.join(u' ').toStdString();
+    EXPECT_EQ(run.got.mid(0, 4), (QStringList{"-usecwd", "-nosetup", "-server", "-port"}));
+    const int port = run.got[4].toInt();
+    EXPECT_GT(port, 1024);
+    EXPECT_EQ(run.got[5], QStringLiteral("-password"));
+    const QString password = run.got[6];
+    EXPECT_EQ(password.size(), 10);
+    EXPECT_EQ(run.got.mid(7), (QStringList{"-map", "MYMAP.MAP"}));
+    EXPECT_EQ(run.loaded, level);
+    const QString shown = QString::fromUtf8(waitForLog(zenity + QStringLiteral(".log")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("eduke32 -connect ADRESSE:%1 -password %2").arg(port).arg(password)))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("MYMAP.MAP")));
+    expectPortFolderUntouched();
 }

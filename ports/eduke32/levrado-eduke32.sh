@@ -44,6 +44,24 @@ show_message() {
     fi
 }
 
+# A UDP port above 1024 that no socket of this computer is bound to (the port's servers use
+# UDP), chosen at random among 20000 to 59999.
+free_udp_port() {
+    while :; do
+        candidate=$(( $(od -An -N2 -tu2 /dev/urandom) % 40000 + 20000 ))
+        hex=$(printf '%04X' "$candidate")
+        if ! cat /proc/net/udp /proc/net/udp6 2>/dev/null | grep -q ":$hex "; then
+            printf '%s\n' "$candidate"
+            return
+        fi
+    done
+}
+
+# Ten random letters and digits for a network game's password.
+random_password() {
+    LC_ALL=C tr -dc 'a-km-z2-9' </dev/urandom | head -c 10
+}
+
 # Shows TEXT and ends the wrapper.
 refuse() {
     show_message "$1"
