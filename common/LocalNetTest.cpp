@@ -7,6 +7,7 @@
 #include "common/LevelFiles.h"
 #include "common/NameBytes.h"
 #include "common/PathBytes.h"
+#include "common/ProgramKind.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -212,7 +213,7 @@ private:
                                           ? joinPath(player.folder, commitName)
                                           : m_request.commit;
             const DosBoxCall call =
-                dosBoxCall(shownName(commitName), commit, ProgramKind::DosExe,
+                dosBoxCall(shownName(commitName), commit, classifyProgram(m_request.commit),
                            QStringLiteral(" -map ") + quoteArgument(argumentText(m_request.level)), player.folder);
             if (!call.problem.isEmpty()) return call.problem;
             program = m_request.dosBox;
