@@ -6,7 +6,7 @@
 #include "GameDir.h"
 
 #include "common/Launcher.h"
-#include "common/LocalNetTest.h"
+#include "common/launch/LocalNetTest.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "common/GameConfig.h"
 #include "common/Launcher.h"
-#include "common/LocalNetCheck.h"
+#include "common/launch/LocalNetCheck.h"
 #include "units/MOXEL2u.h"
 #include "units/multiu.h"
 

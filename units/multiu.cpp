@@ -2,7 +2,7 @@
 
 #include "common/GamePrograms.h"
 #include "common/Launcher.h"
-#include "common/LocalNetCheck.h"
+#include "common/launch/LocalNetCheck.h"
 #include "common/NameBytes.h"
 #include "common/PathBytes.h"
 #include "platform/Dialogs.h"

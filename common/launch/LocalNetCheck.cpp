@@ -1,4 +1,4 @@
-#include "common/LocalNetCheck.h"
+#include "common/launch/LocalNetCheck.h"
 
 #include "common/DosCommand.h"
 #include "common/FileOps.h"

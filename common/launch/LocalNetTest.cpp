@@ -1,4 +1,4 @@
-#include "common/LocalNetTest.h"
+#include "common/launch/LocalNetTest.h"
 
 #include "common/DosCommand.h"
 #include "common/FileOps.h"
