@@ -227,6 +227,8 @@ QByteArray readWholeFile(const QByteArray& path)
     struct stat info {};
     const Descriptor file = openRegularForReading(path, info);
     QByteArray bytes;
+    // Room for the whole file at once: growing step by step would hold it nearly twice.
+    if (info.st_size > 0) bytes.reserve(static_cast<qsizetype>(info.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(file.get(), buffer, sizeof buffer);

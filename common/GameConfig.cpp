@@ -86,40 +86,100 @@ std::optional<QByteArray> encodeLineText(const QString& text, const QString& whe
     return encodeCp1252(text);
 }
 
+// A file's new contents: stretches of its old bytes kept as they were, and lines written
+// anew. The kept stretches stay where they are in the old bytes, so a rewrite holds a file
+// of any size once, not twice.
+struct NewContents {
+    struct Piece {
+        qsizetype from = 0;  // a stretch of the old bytes ...
+        qsizetype size = 0;
+        QByteArray written;  // ... or, where size is 0, bytes written anew
+    };
+    QByteArray old;
+    QList<Piece> pieces;
+
+    void keep(qsizetype from, qsizetype size)
+    {
+        if (size <= 0) return;
+        if (!pieces.isEmpty() && pieces.last().size > 0 && pieces.last().from + pieces.last().size == from) {
+            pieces.last().size += size;
+        } else {
+            pieces.append({from, size, {}});
+        }
+    }
+    void write(QByteArray bytes)
+    {
+        if (!bytes.isEmpty()) pieces.append({0, 0, std::move(bytes)});
+    }
+    QByteArrayView piece(const Piece& p) const
+    {
+        return p.size > 0 ? QByteArrayView(old).sliced(p.from, p.size) : QByteArrayView(p.written);
+    }
+    QByteArray joined() const
+    {
+        qsizetype total = 0;
+        for (const Piece& p : pieces) total += piece(p).size();
+        QByteArray bytes;
+        bytes.reserve(total);
+        for (const Piece& p : pieces) bytes += piece(p);
+        return bytes;
+    }
+    void writeTo(int fd, const QByteArray& path) const
+    {
+        for (const Piece& p : pieces) FileOps::writeAll(fd, piece(p), path);
+    }
+};
+
 class Copier {
 public:
-    explicit Copier(QByteArrayView input) : m_in(input) {}
+    Copier(const QByteArray& input, const char* file) : m_in(input), m_file(file) { m_out.old = input; }
 
     // Writes `line` in place of the line last read, with that line's line end.
-    void replaceLastRead(const QByteArray& line)
+    void replaceLastRead(QByteArrayView line)
     {
-        m_out += line;
-        m_out += m_in.lastLineEnd();
+        const QByteArrayView end = m_in.lastLineEndView();
+        QByteArray bytes;
+        bytes.reserve(line.size() + end.size());
+        bytes.append(line).append(end);
+        m_out.write(std::move(bytes));
     }
     // Copies the lines up to the next one that begins with `key`, which is read and not
     // written. False when the key does not come again.
     bool copyUpTo(QByteArrayView key)
     {
+        const qsizetype from = m_in.position();
         while (!m_in.eof()) {
-            const QByteArray line = m_in.readLine();
-            if (beginsWith(line, key)) return true;
-            replaceLastRead(line);
+            const qsizetype lineStart = m_in.position();
+            if (beginsWith(m_in.readLineView(), key)) {
+                m_out.keep(from, lineStart - from);
+                return true;
+            }
         }
+        m_out.keep(from, m_in.position() - from);
+        return false;
+    }
+    // Copies up to `key` as above; where the key does not come again, `refusal` says so,
+    // naming the key that it should have followed, if any.
+    bool copyUpToOrRefuse(const char* key, const char* after, QString& refusal)
+    {
+        if (copyUpTo(key)) return true;
+        refusal = missingKeyMessage(m_file, key, after);
         return false;
     }
     // Copies the rest (at the end already, an empty line without line end: nothing).
     void copyRest()
     {
-        do {
-            replaceLastRead(m_in.readLine());
-        } while (!m_in.eof());
+        const qsizetype from = m_in.position();
+        m_out.keep(from, m_in.bytesFrom(from).size());
+        m_in.skipToEnd();
     }
-    QByteArray readLine() { return m_in.readLine(); }
-    QByteArray result() const { return m_out; }
+    QByteArrayView readLine() { return m_in.readLineView(); }
+    NewContents result() && { return std::move(m_out); }
 
 private:
     ConfigText m_in;
-    QByteArray m_out;
+    const char* m_file;
+    NewContents m_out;
 };
 
 }  // namespace
@@ -128,18 +188,11 @@ private:
 
 QList<ConfigLine> readConfigLines(QByteArrayView bytes)
 {
-    const qsizetype endMark = bytes.indexOf(kEndOfFile);
-    if (endMark >= 0) bytes = bytes.first(endMark);
+    ConfigText file(bytes);
     QList<ConfigLine> lines;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = start;
-        while (end < bytes.size() && bytes[end] != kCarriageReturn && bytes[end] != kLineFeed) ++end;
-        qsizetype next = end;
-        if (next < bytes.size() && bytes[next] == kCarriageReturn) ++next;
-        if (next < bytes.size() && bytes[next] == kLineFeed) ++next;
-        lines.append({bytes.sliced(start, end - start).toByteArray(), bytes.sliced(end, next - end).toByteArray()});
-        start = next;
+    while (!file.eof()) {
+        QByteArray text = file.readLine();
+        lines.append({std::move(text), file.lastLineEnd()});
     }
     return lines;
 }
@@ -151,19 +204,28 @@ QList<QByteArray> splitConfigLines(QByteArrayView bytes)
     return texts;
 }
 
-ConfigText::ConfigText(QByteArrayView bytes) : m_lines(readConfigLines(bytes)) {}
+ConfigText::ConfigText(QByteArrayView bytes) : ConfigText(bytes.toByteArray()) {}
+
+ConfigText::ConfigText(const QByteArray& bytes) : m_bytes(bytes)
+{
+    const qsizetype endMark = m_bytes.indexOf(kEndOfFile);
+    m_size = endMark >= 0 ? endMark : m_bytes.size();
+}
 
 ConfigText ConfigText::load(const QByteArray& path) { return ConfigText(FileOps::readWholeFile(path)); }
 
-QByteArray ConfigText::readLine()
+QByteArrayView ConfigText::readLineView()
 {
-    if (eof()) {
-        m_lastEnd.clear();
-        return {};
-    }
-    const ConfigLine& line = m_lines[m_next++];
-    m_lastEnd = line.end;
-    return line.text;
+    const char* const data = m_bytes.constData();
+    qsizetype end = m_next;
+    while (end < m_size && data[end] != kCarriageReturn && data[end] != kLineFeed) ++end;
+    qsizetype next = end;
+    if (next < m_size && data[next] == kCarriageReturn) ++next;
+    if (next < m_size && data[next] == kLineFeed) ++next;
+    const QByteArrayView line(data + m_next, end - m_next);
+    m_lastEnd = end;
+    m_next = next;
+    return line;
 }
 
 bool isConfigComment(QByteArrayView line) { return line.startsWith(';'); }
@@ -171,20 +233,19 @@ bool isConfigComment(QByteArrayView line) { return line.startsWith(';'); }
 QByteArray KeyScan(ConfigText& file, QByteArrayView key)
 {
     for (;;) {
-        QByteArray line = file.readLine();
-        while (isConfigComment(line)) line = file.readLine();
-        if (beginsWith(line, key)) return line;
+        QByteArrayView line = file.readLineView();
+        while (isConfigComment(line)) line = file.readLineView();
+        if (beginsWith(line, key)) return line.toByteArray();
         if (file.eof()) return {};
     }
 }
 
 // ---- Reading -----------------------------------------------------------------------------
 
-void readNetSettingsFrom(QByteArrayView commitDat, QByteArrayView duke3dCfg, NetSettings& settings)
-{
-    ConfigText commit(commitDat);
-    ConfigText cfg(duke3dCfg);
+namespace {
 
+void readNetSettingsFromText(ConfigText& commit, ConfigText& cfg, NetSettings& settings)
+{
     QByteArray line = KeyScan(commit, "COMMTYPE");
     settings.CommType = cutText(line, 12, 1);
     commit.rewind();
@@ -207,11 +268,21 @@ void readNetSettingsFrom(QByteArrayView commitDat, QByteArrayView duke3dCfg, Net
     }
 }
 
+}  // namespace
+
+void readNetSettingsFrom(QByteArrayView commitDat, QByteArrayView duke3dCfg, NetSettings& settings)
+{
+    ConfigText commit(commitDat);
+    ConfigText cfg(duke3dCfg);
+    readNetSettingsFromText(commit, cfg, settings);
+}
+
 void ReadNetSettings(NetSettings& settings)
 {
-    const QByteArray commit = FileOps::readWholeFile(kCommitDat);
-    const QByteArray cfg = FileOps::readWholeFile(kDuke3dCfg);
-    readNetSettingsFrom(commit, cfg, settings);
+    // The scans read the lines where they lie in the files' bytes.
+    ConfigText commit = ConfigText::load(kCommitDat);
+    ConfigText cfg = ConfigText::load(kDuke3dCfg);
+    readNetSettingsFromText(commit, cfg, settings);
 }
 
 // ---- Rewriting -------------------------------------------------------------------------
@@ -248,42 +319,27 @@ bool encodeTypedTexts(const QString& playerCountText, const QString& playerName,
 }
 
 // The new contents of "commit.dat"; false (with the refusal) when a key is missing.
-bool rewriteCommitDat(QByteArrayView input, const TypedBytes& typed, QByteArray& output, QString& refusal)
+bool rewriteCommitDat(const QByteArray& input, const TypedBytes& typed, NewContents& output, QString& refusal)
 {
-    Copier commit(input);
-    if (!commit.copyUpTo("COMMTYPE")) {
-        refusal = missingKeyMessage(kCommitDat, "COMMTYPE", nullptr);
-        return false;
-    }
-    commit.replaceLastRead(QByteArrayLiteral("COMMTYPE = 3"));
-    if (!commit.copyUpTo("NUMPLAYERS")) {
-        refusal = missingKeyMessage(kCommitDat, "NUMPLAYERS", "COMMTYPE");
-        return false;
-    }
+    Copier commit(input, kCommitDat);
+    if (!commit.copyUpToOrRefuse("COMMTYPE", nullptr, refusal)) return false;
+    commit.replaceLastRead("COMMTYPE = 3");
+    if (!commit.copyUpToOrRefuse("NUMPLAYERS", "COMMTYPE", refusal)) return false;
     commit.replaceLastRead("NUMPLAYERS = " + typed.count);
     commit.copyRest();
-    output = commit.result();
+    output = std::move(commit).result();
     return true;
 }
 
 // The new contents of "duke3d.cfg"; false (with the refusal) when a key is missing.
-bool rewriteDuke3dCfg(QByteArrayView input, const TypedBytes& typed, QByteArray& output, QString& refusal)
+bool rewriteDuke3dCfg(const QByteArray& input, const TypedBytes& typed, NewContents& output, QString& refusal)
 {
-    Copier cfg(input);
-    if (!cfg.copyUpTo("NumberPlayers")) {
-        refusal = missingKeyMessage(kDuke3dCfg, "NumberPlayers", nullptr);
-        return false;
-    }
+    Copier cfg(input, kDuke3dCfg);
+    if (!cfg.copyUpToOrRefuse("NumberPlayers", nullptr, refusal)) return false;
     cfg.replaceLastRead("NumberPlayers = " + typed.count);
-    if (!cfg.copyUpTo("PlayerName")) {
-        refusal = missingKeyMessage(kDuke3dCfg, "PlayerName", "NumberPlayers");
-        return false;
-    }
+    if (!cfg.copyUpToOrRefuse("PlayerName", "NumberPlayers", refusal)) return false;
     cfg.replaceLastRead("PlayerName = \"" + typed.name + '"');
-    if (!cfg.copyUpTo("CommbatMacro")) {
-        refusal = missingKeyMessage(kDuke3dCfg, "CommbatMacro", "PlayerName");
-        return false;
-    }
+    if (!cfg.copyUpToOrRefuse("CommbatMacro", "PlayerName", refusal)) return false;
     for (int k = 0; k < kMacroCount; ++k) {
         if (k > 0 && !beginsWith(cfg.readLine(), "CommbatMacro")) {
             refusal = brokenMacrosMessage();
@@ -292,8 +348,31 @@ bool rewriteDuke3dCfg(QByteArrayView input, const TypedBytes& typed, QByteArray&
         cfg.replaceLastRead("CommbatMacro#" + QByteArray::number(k) + " = \"" + typed.macros[k] + '"');
     }
     cfg.copyRest();
-    output = cfg.result();
+    output = std::move(cfg).result();
     return true;
+}
+
+// Both files' new contents, or the refusal.
+struct RewritePieces {
+    QString refusal;
+    NewContents commitDat;
+    NewContents duke3dCfg;
+};
+
+RewritePieces planPieces(const QByteArray& commitDat, const QByteArray& duke3dCfg, const QString& playerCountText,
+                         const QString& playerName, const MacroTexts& macros)
+{
+    RewritePieces plan;
+    TypedBytes typed;
+    NewContents commit;
+    NewContents cfg;
+    if (encodeTypedTexts(playerCountText, playerName, macros, typed, plan.refusal) &&
+        rewriteCommitDat(commitDat, typed, commit, plan.refusal) &&
+        rewriteDuke3dCfg(duke3dCfg, typed, cfg, plan.refusal)) {
+        plan.commitDat = std::move(commit);
+        plan.duke3dCfg = std::move(cfg);
+    }
+    return plan;
 }
 
 }  // namespace
@@ -301,15 +380,13 @@ bool rewriteDuke3dCfg(QByteArrayView input, const TypedBytes& typed, QByteArray&
 ConfigRewritePlan planConfigRewrite(QByteArrayView commitDat, QByteArrayView duke3dCfg, const QString& playerCountText,
                                     const QString& playerName, const MacroTexts& macros)
 {
+    const RewritePieces pieces =
+        planPieces(commitDat.toByteArray(), duke3dCfg.toByteArray(), playerCountText, playerName, macros);
     ConfigRewritePlan plan;
-    TypedBytes typed;
-    QByteArray commit;
-    QByteArray cfg;
-    if (encodeTypedTexts(playerCountText, playerName, macros, typed, plan.refusal) &&
-        rewriteCommitDat(commitDat, typed, commit, plan.refusal) &&
-        rewriteDuke3dCfg(duke3dCfg, typed, cfg, plan.refusal)) {
-        plan.commitDat = std::move(commit);
-        plan.duke3dCfg = std::move(cfg);
+    plan.refusal = pieces.refusal;
+    if (plan.refusal.isEmpty()) {
+        plan.commitDat = pieces.commitDat.joined();
+        plan.duke3dCfg = pieces.duke3dCfg.joined();
     }
     return plan;
 }
@@ -331,7 +408,7 @@ struct GameFile {
     QByteArray game;  // its name in the current directory
     QByteArray work;  // the designed work file beside it
     QString protectedMessage;
-    QByteArray contents;
+    NewContents contents;
     QByteArray target;  // the file that gets the contents: a link's target, else `game`
     bool linked = false;
     bool readOnly = false;
@@ -348,7 +425,7 @@ bool planBothFiles(GameFile& commit, GameFile& cfg, const QString& playerCountTe
 {
     const QByteArray commitBytes = FileOps::readWholeFile(commit.game);
     const QByteArray cfgBytes = FileOps::readWholeFile(cfg.game);
-    ConfigRewritePlan plan = planConfigRewrite(commitBytes, cfgBytes, playerCountText, playerName, macros);
+    RewritePieces plan = planPieces(commitBytes, cfgBytes, playerCountText, playerName, macros);
     if (!plan.refusal.isEmpty()) {
         if (messages) messages(plan.refusal);
         return false;
@@ -378,13 +455,13 @@ void writeWorkFile(GameFile& file)
     const mode_t mode = file.readOnly ? 0666 : 0600;
     if (file.linked) {
         file.besideTarget.emplace(file.target, mode);
-        FileOps::writeAll(file.besideTarget->fd(), file.contents, file.target);
+        file.contents.writeTo(file.besideTarget->fd(), file.target);
         if (!file.readOnly) FileOps::giveAccess(file.besideTarget->fd(), file.access, file.target);
         return;
     }
     file.written = true;
     FileOps::Descriptor work = FileOps::createAfresh(file.work, mode);
-    FileOps::writeAll(work.get(), file.contents, file.work);
+    file.contents.writeTo(work.get(), file.work);
     if (!file.readOnly) FileOps::giveAccess(work.get(), file.access, file.game);
     FileOps::flushAndClose(work, file.work);
 }

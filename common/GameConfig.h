@@ -38,28 +38,48 @@ struct ConfigLine {
     bool operator==(const ConfigLine&) const = default;
 };
 
-// One file's lines, read one after another.
+// One file's lines, read one after another. The lines are read out of the file's bytes
+// where they lie, so a file of any size costs its own bytes and no more.
 class ConfigText {
 public:
     explicit ConfigText(QByteArrayView bytes);
+    // Shares the bytes instead of copying them.
+    explicit ConfigText(const QByteArray& bytes);
     // Reads the whole file; a file that cannot be opened or read raises the standard I/O error.
     static ConfigText load(const QByteArray& path);
 
-    bool eof() const { return m_next >= m_lines.size(); }
+    bool eof() const { return m_next >= m_size; }
     // The next line without its line end; an empty line once the end is reached.
-    QByteArray readLine();
+    QByteArray readLine() { return readLineView().toByteArray(); }
+    // The same, as a view into the file's bytes (valid as long as this object lives).
+    QByteArrayView readLineView();
     // The line end of the line last read; nothing before the first and after the end.
-    QByteArray lastLineEnd() const { return m_lastEnd; }
+    QByteArray lastLineEnd() const { return lastLineEndView().toByteArray(); }
+    QByteArrayView lastLineEndView() const { return QByteArrayView(m_bytes).sliced(m_lastEnd, m_next - m_lastEnd); }
     void rewind()
     {
         m_next = 0;
-        m_lastEnd.clear();
+        m_lastEnd = 0;
     }
 
+    // Where the next line begins, counted in bytes from the file's start.
+    qsizetype position() const { return m_next; }
+    // The bytes from `from` to the end (Ctrl+Z and what follows it excluded).
+    QByteArrayView bytesFrom(qsizetype from) const { return QByteArrayView(m_bytes).sliced(from, m_size - from); }
+    // Passes over the rest of the file.
+    void skipToEnd()
+    {
+        m_next = m_size;
+        m_lastEnd = m_size;
+    }
+    // The file's bytes (Ctrl+Z and what follows it included).
+    const QByteArray& bytes() const { return m_bytes; }
+
 private:
-    QList<ConfigLine> m_lines;
-    qsizetype m_next = 0;
-    QByteArray m_lastEnd;
+    QByteArray m_bytes;
+    qsizetype m_size = 0;     // up to Ctrl+Z
+    qsizetype m_next = 0;     // the next line's start
+    qsizetype m_lastEnd = 0;  // the line end of the line last read runs from here to m_next
 };
 
 // Splits file contents into lines by the rules above, with their line ends.
