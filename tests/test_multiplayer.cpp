@@ -625,3 +625,31 @@ TEST_F(MultiPlayer, TheMainMenuShortcutsActHereToo)
     EXPECT_EQ(deleteLevel.count(), 1);
     EXPECT_EQ(MultiPlay->Edit1->text(), QStringLiteral("Macro 0"));
 }
+
+TEST_F(MultiPlayer, OverLongLinesAreShownWholeAndWrittenBackByteForByte)
+{
+    // An unrelated setting, a macro and a last line without line end, each far longer than
+    // any buffer a reader might use.
+    const QByteArray longSetting = "Notes = " + QByteArray(300000, 'n');
+    const QByteArray longMacro(20000, 'm');
+    QByteArray macros = macroLines();
+    macros.replace("Macro 4", longMacro);
+    const QByteArray cfg =
+        lines({"[Comm Setup]", "NumberPlayers = 2", longSetting.constData(), "PlayerName = \"Duke\""}) + macros + "; " +
+        QByteArray(300000, ';');
+    game->write(QStringLiteral("duke3d.cfg"), cfg);
+    const QString commit = game->installStandIn(QStringLiteral("commit.exe"));
+    open();
+    EXPECT_EQ(MultiPlay->Name->text(), QStringLiteral("Duke"));
+    QStringList expected;
+    for (int k = 0; k < kMacroCount; ++k) expected.append(QStringLiteral("Macro %1").arg(k));
+    expected[4] = QString::fromLatin1(longMacro);
+    EXPECT_EQ(macroTexts(), expected);
+
+    QTest::mouseClick(MultiPlay->NetzTest, Qt::LeftButton);
+    EXPECT_EQ(GameDir::launches(commit).size(), 1);
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(u'\n').toStdString();
+    EXPECT_EQ(game->read(QStringLiteral("duke3d.cfg")),
+              QByteArray(cfg).replace("NumberPlayers = 2", "NumberPlayers = 4"));
+    EXPECT_FALSE(game->exists(QStringLiteral("duke3d.cf2")));
+}
