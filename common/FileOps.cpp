@@ -16,6 +16,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -226,19 +227,21 @@ QByteArray readWholeFile(const QByteArray& path)
 {
     struct stat info {};
     const Descriptor file = openRegularForReading(path, info);
-    QByteArray bytes;
-    // Room for the whole file at once: growing step by step would hold it nearly twice.
-    if (info.st_size > 0) bytes.reserve(static_cast<qsizetype>(info.st_size));
-    char buffer[65536];
+    // Read straight into room for the whole file: through a buffer, or growing step by
+    // step, a large file would be copied once more, or held nearly twice.
+    QByteArray bytes(std::max<qsizetype>(static_cast<qsizetype>(info.st_size), 0) + 1, Qt::Uninitialized);
+    qsizetype size = 0;
     for (;;) {
-        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (size == bytes.size()) bytes.resize(bytes.size() + std::max<qsizetype>(bytes.size() / 2, 65536));
+        const ssize_t got = ::read(file.get(), bytes.data() + size, static_cast<size_t>(bytes.size() - size));
         if (got < 0) {
             if (errno == EINTR) continue;
             throwIoErrorAt(errno, path);
         }
         if (got == 0) break;
-        bytes.append(buffer, static_cast<qsizetype>(got));
+        size += static_cast<qsizetype>(got);
     }
+    bytes.truncate(size);
     return bytes;
 }
 
