@@ -368,3 +368,16 @@ TEST_F(InfoWindow, EveryFixedSizeLabelHoldsItsText)
     for (const QString& line : Info->Memo1->toPlainText().split(u'\n'))
         EXPECT_LE(metrics.horizontalAdvance(line), Info->Memo1->width() - 8) << line.toStdString();
 }
+
+TEST_F(InfoWindow, PicturesAreDecodedWhenTheWindowFirstAppears)
+{
+    // QLabel's own view of the pictures, which does not decode them.
+    const QLabel* banner = Info->Image1;
+    const QLabel* picture = Info->Image2;
+    EXPECT_TRUE(banner->pixmap().isNull());
+    EXPECT_TRUE(picture->pixmap().isNull());
+    show();
+    processEvents();
+    EXPECT_EQ(banner->pixmap().size(), QSize(500, 80));
+    EXPECT_EQ(picture->pixmap().size(), QSize(270, 278));
+}

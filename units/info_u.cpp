@@ -2,6 +2,7 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/Look.h"
+#include "platform/Picture.h"
 
 #include <qdrawutil.h>
 #include <QCloseEvent>
@@ -163,15 +164,14 @@ TInfo::TInfo()
 
 void TInfo::createControls()
 {
-    Image1 = new QLabel(this);
+    // The pictures are decoded when the window first appears.
+    Image1 = new TPicture(QStringLiteral(":/levrado/banner.png"), this);
     Image1->setGeometry(8, 8, 497, 81);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/levrado/banner.png")));
 
-    Image2 = new QLabel(this);
+    Image2 = new TPicture(QStringLiteral(":/levrado/credits.png"), this);
     Image2->setGeometry(224, 88, 273, 281);
     Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image2->setPixmap(QPixmap(QStringLiteral(":/levrado/credits.png")));
     Image2->setToolTip(QStringLiteral("Ein Level von oben, wie es der Editor zeigt"));
 
     // Lies over the top of the picture, so it is created after it.

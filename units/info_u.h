@@ -3,6 +3,7 @@
 // slide out to the left and start again, while the "C r e d i t s" panel pulses in colour.
 #include "common/CreditsAnimation.h"
 #include "platform/Form.h"
+#include "platform/Picture.h"
 
 #include <QList>
 
@@ -16,8 +17,8 @@ class TInfo : public TForm {
 public:
     TInfo();
 
-    QLabel* Image1 = nullptr;
-    QLabel* Image2 = nullptr;
+    TPicture* Image1 = nullptr;
+    TPicture* Image2 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Panel2 = nullptr;
     QTextEdit* Memo1 = nullptr;
