@@ -388,6 +388,22 @@ std::optional<FileIdentity> identityAt(const QByteArray& path)
     return identityOf(info);
 }
 
+struct stat statusOfEntry(const QByteArray& path)
+{
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0) throwIoErrorAt(errno, path);
+    return info;
+}
+
+struct stat statusOfFile(const QByteArray& path)
+{
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0) throwIoErrorAt(errno, path);
+    return info;
+}
+
+bool removeFile(const QByteArray& path) { return ::unlink(path.constData()) == 0; }
+
 Refused::Refused(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 QString ownerNotKeptMessage(const QByteArray& path)

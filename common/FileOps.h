@@ -185,6 +185,13 @@ FileIdentity identityOf(const struct stat& info);
 // The identity of the file `path` names (a link is followed); nothing when there is none.
 std::optional<FileIdentity> identityAt(const QByteArray& path);
 
+// The status of `path` itself, a link not followed, or of the file it names, links followed.
+// Raise the standard I/O error when there is none.
+struct stat statusOfEntry(const QByteArray& path);
+struct stat statusOfFile(const QByteArray& path);
+// Removes the file `path` (a work file left behind); false, errno telling why, when it fails.
+bool removeFile(const QByteArray& path);
+
 // A refusal that is no I/O error: the German message says why nothing was done. It is shown
 // as the I/O errors are (the event loop's guard shows any exception's text).
 class Refused : public std::runtime_error {

@@ -4,10 +4,7 @@
 #include "common/FileOps.h"
 #include "common/IoError.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
 
 #include <optional>
 #include <utility>
@@ -438,11 +435,9 @@ bool planBothFiles(GameFile& commit, GameFile& cfg, const QString& playerCountTe
 // A game file that is a link stays one: its target is the file rewritten.
 void inspect(GameFile& file)
 {
-    struct stat info {};
-    if (::lstat(file.game.constData(), &info) != 0) throwIoErrorAt(errno, file.game);
-    file.linked = S_ISLNK(info.st_mode);
+    file.linked = S_ISLNK(FileOps::statusOfEntry(file.game).st_mode);
     file.target = file.linked ? FileOps::finalTarget(file.game) : file.game;
-    if (::stat(file.target.constData(), &info) != 0) throwIoErrorAt(errno, file.target);
+    const struct stat info = FileOps::statusOfFile(file.target);
     file.readOnly = FileOps::isMarkedReadOnly(file.target, info);
     file.access = FileOps::accessAt(file.target, info);
 }
@@ -489,7 +484,7 @@ void putInPlace(GameFile& file, const ConfigMessages& messages)
 void removeUnplacedWorkFiles(std::initializer_list<GameFile*> files)
 {
     for (GameFile* file : files) {
-        if (file->written && !file->kept) ::unlink(file->work.constData());
+        if (file->written && !file->kept) FileOps::removeFile(file->work);
         file->besideTarget.reset();
     }
 }
