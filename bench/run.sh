@@ -52,8 +52,10 @@ large() {  # prints the program's figures for one shape
   (cd "$work" && "$build/bench/bench_large_config" "$work" "$1")
   rm -rf "$work"
 }
-read -r cfg_kib _ long_show_ms long_show_rise long_test_ms long_test_rise long_cp_ms long_msgs long_exact < <(large long)
-read -r _ _ many_show_ms many_show_rise many_test_ms many_test_rise many_cp_ms many_msgs many_exact < <(large many)
+read -r cfg_kib _ long_show_ms long_show_rise long_test_ms long_test_rise long_cp_ms long_msgs long_exact \
+  long_show_cpu long_test_cpu long_cp_cpu < <(large long)
+read -r _ _ many_show_ms many_show_rise many_test_ms many_test_rise many_cp_ms many_msgs many_exact \
+  many_show_cpu many_test_cpu many_cp_cpu < <(large many)
 
 dir="$(mktemp -d)"
 for i in $(seq -w 1 10000); do
@@ -105,10 +107,14 @@ printf '%-44s %12s %12s %8s\n' "  showing the window, rise of peak, KiB" "$long_
 printf '%-44s %12s %12s %8s\n' "  network test, rise of peak, KiB" "$long_test_rise" "$cfg_kib" "$(echo "scale=2; $long_test_rise / $cfg_kib" | bc)"
 printf '%-44s %12s %12s %8s\n' "  showing the window, ms" "$long_show_ms" "$long_cp_ms" "$(echo "scale=2; $long_show_ms / $long_cp_ms" | bc)"
 printf '%-44s %12s %12s %8s\n' "  network test, ms (exact: $long_exact, boxes: $long_msgs)" "$long_test_ms" "$long_cp_ms" "$(echo "scale=2; $long_test_ms / $long_cp_ms" | bc)"
+printf '%-44s %12s %12s %8s\n' "  showing the window, CPU ms" "$long_show_cpu" "$long_cp_cpu" "$(echo "scale=2; $long_show_cpu / $long_cp_cpu" | bc)"
+printf '%-44s %12s %12s %8s\n' "  network test, CPU ms" "$long_test_cpu" "$long_cp_cpu" "$(echo "scale=2; $long_test_cpu / $long_cp_cpu" | bc)"
 printf '%-44s %12s %12s %8s\n' "112 MB duke3d.cfg, many short lines" "" "file / cp" ""
 printf '%-44s %12s %12s %8s\n' "  showing the window, rise of peak, KiB" "$many_show_rise" "$cfg_kib" "$(echo "scale=2; $many_show_rise / $cfg_kib" | bc)"
 printf '%-44s %12s %12s %8s\n' "  network test, rise of peak, KiB" "$many_test_rise" "$cfg_kib" "$(echo "scale=2; $many_test_rise / $cfg_kib" | bc)"
 printf '%-44s %12s %12s %8s\n' "  showing the window, ms" "$many_show_ms" "$many_cp_ms" "$(echo "scale=2; $many_show_ms / $many_cp_ms" | bc)"
 printf '%-44s %12s %12s %8s\n' "  network test, ms (exact: $many_exact, boxes: $many_msgs)" "$many_test_ms" "$many_cp_ms" "$(echo "scale=2; $many_test_ms / $many_cp_ms" | bc)"
+printf '%-44s %12s %12s %8s\n' "  showing the window, CPU ms" "$many_show_cpu" "$many_cp_cpu" "$(echo "scale=2; $many_show_cpu / $many_cp_cpu" | bc)"
+printf '%-44s %12s %12s %8s\n' "  network test, CPU ms" "$many_test_cpu" "$many_cp_cpu" "$(echo "scale=2; $many_test_cpu / $many_cp_cpu" | bc)"
 "$build/bench/bench_map_preview"
 "$build/bench/bench_checker"

@@ -381,3 +381,24 @@ TEST_F(InfoWindow, PicturesAreDecodedWhenTheWindowFirstAppears)
     EXPECT_EQ(banner->pixmap().size(), QSize(500, 80));
     EXPECT_EQ(picture->pixmap().size(), QSize(270, 278));
 }
+
+TEST_F(InfoWindow, TheCreditsShowTheirTextWhileTheyScroll)
+{
+    show();
+    processEvents();
+    repeat(60, &TInfo::Timer1Timer);
+    processEvents();
+    // Some of the credits' aqua text is on screen, in the window as in the credits' box.
+    const auto aquaPixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.red() < 80 && pixel.green() > 160 && pixel.blue() > 160) ++count;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(aquaPixels(Info->Memo1->grab().toImage()), 50);
+    EXPECT_GT(aquaPixels(Info->grab(QRect(16, 122, 193, 279)).toImage()), 50);
+}

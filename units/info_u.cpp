@@ -5,6 +5,7 @@
 #include "platform/Picture.h"
 
 #include <qdrawutil.h>
+#include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
 #include <QHash>
 #include <QLabel>
@@ -107,20 +108,19 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        if (m_drawingPicture) {
-            QTextEdit::paintEvent(event);
-            return;
-        }
         QWidget* area = viewport();
         const qreal ratio = area->devicePixelRatioF();
         const Key key{area->size(), ratio, document()->revision(), palette().cacheKey(), font().key()};
         if (m_picture.isNull() || !(key == m_key)) {
+            // The document drawn as the text edit draws it, its scroll bars being off.
             m_picture = QPixmap(area->size() * ratio);
             m_picture.setDevicePixelRatio(ratio);
             m_picture.fill(palette().color(QPalette::Base));
-            m_drawingPicture = true;
-            area->render(&m_picture, QPoint(), QRegion(), QWidget::RenderFlags());
-            m_drawingPicture = false;
+            QPainter painter(&m_picture);
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.palette = palette();
+            context.clip = QRectF(QPointF(0, 0), area->size());
+            document()->documentLayout()->draw(&painter, context);
             m_key = key;
         }
         QPainter painter(area);
@@ -139,7 +139,6 @@ private:
     };
     Key m_key;
     QPixmap m_picture;
-    bool m_drawingPicture = false;
 };
 
 QTimer* makeTimer(QObject* parent, int interval)
