@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 #include <QtEndian>
 
@@ -195,6 +196,15 @@ FileStamp stampOf(const struct stat& info)
                      std::int64_t(info.st_ctim.tv_sec), std::int64_t(info.st_ctim.tv_nsec)};
 }
 
+std::optional<struct stat> statusAt(const QByteArray& path)
+{
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0) return std::nullopt;
+    return info;
+}
+
+bool mayCreateFilesIn(const QByteArray& dir) { return ::access(dir.constData(), W_OK | X_OK) == 0; }
+
 std::optional<FileStamp> stampAt(const QByteArray& path)
 {
     struct stat info {};
@@ -322,10 +332,19 @@ void removeTree(const QByteArray& dir)
 
 // ---- WorkFile ----------------------------------------------------------------------------
 
-WorkFile::WorkFile(const QByteArray& destination, mode_t mode) : m_destination(destination)
+WorkFile::WorkFile(const QByteArray& destination, mode_t mode, WorkFileKind kind)
+    : m_destination(destination), m_kind(kind)
 {
     const QByteArray dir = directoryOf(destination);
-    removeStaleLeftovers(dir);
+    if (kind == WorkFileKind::Durable) {
+        removeStaleLeftovers(dir);
+    } else {
+        static QSet<QByteArray> swept;  // the checker writes its output on one thread
+        if (!swept.contains(dir)) {
+            removeStaleLeftovers(dir);
+            swept.insert(dir);
+        }
+    }
     if (g_unnamedAllowed && ::access("/proc/self/fd", X_OK) == 0) {
         m_fd = Descriptor(::open(dir.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         if (m_fd.isOpen()) return;
@@ -344,7 +363,7 @@ WorkFile::~WorkFile()
 
 void WorkFile::commit()
 {
-    if (::fsync(m_fd.get()) != 0) throwIoErrorAt(errno, m_destination);
+    if (m_kind == WorkFileKind::Durable && ::fsync(m_fd.get()) != 0) throwIoErrorAt(errno, m_destination);
     if (isUnnamed()) {
         // Straight to the destination when it is free; a link cannot replace a file, so an
         // existing one is replaced through a short name and a rename.

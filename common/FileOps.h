@@ -108,6 +108,12 @@ FileStamp stampOf(const struct stat& info);
 // The stamp of the file at `path` (links followed); none when it cannot be looked at.
 std::optional<FileStamp> stampAt(const QByteArray& path);
 
+// The status of what `path` names (links followed); none when it cannot be looked at, and
+// errno says why.
+std::optional<struct stat> statusAt(const QByteArray& path);
+// Whether the running user may create files in the directory `dir`.
+bool mayCreateFilesIn(const QByteArray& dir);
+
 // Opens a character or block device for writing in place, without blocking on the open;
 // anything else (a FIFO, whose open would wait for a reader) gives "access denied".
 Descriptor openDeviceForWriting(const QByteArray& path);
@@ -140,10 +146,17 @@ void renameInto(const QByteArray& from, const QByteArray& to);
 // hidden work file, which is left behind only if the program is killed: such leftovers
 // older than a few minutes whose program no longer runs are removed by the next work file
 // in the same directory.
+enum class WorkFileKind {
+    Durable,  // flushed to the disk before it takes the destination's place
+    // Made again by the next run (the checker's pictures): not flushed, and leftovers swept
+    // once per directory and run of the program rather than before each of thousands of files.
+    Output,
+};
+
 class WorkFile {
 public:
     // Raises the standard I/O error when the directory cannot take a new file.
-    explicit WorkFile(const QByteArray& destination, mode_t mode = 0666);
+    explicit WorkFile(const QByteArray& destination, mode_t mode = 0666, WorkFileKind kind = WorkFileKind::Durable);
     ~WorkFile();
     WorkFile(const WorkFile&) = delete;
     WorkFile& operator=(const WorkFile&) = delete;
@@ -158,6 +171,7 @@ private:
     QByteArray m_destination;
     QByteArray m_name;  // the named work file; empty while unnamed
     Descriptor m_fd;
+    WorkFileKind m_kind;
 };
 
 // The start of every short work file name; a test may look for leftovers by it.

@@ -1,6 +1,8 @@
 #include "common/LevelCheck.h"
 
+#include "common/FileOps.h"
 #include "common/LevelFiles.h"
+#include "common/LevelReading.h"
 #include "common/MapDescription.h"
 #include "common/MapFile.h"
 
@@ -12,19 +14,35 @@ namespace {
 
 QByteArray joinedText(const CheckedFile& file)
 {
-    if (!file.level) return file.problem.toUtf8();
-    QStringList parts = portOnlyReasons(*file.level);
-    const QString faults = mapFaultLine(*file.level);
-    if (!faults.isEmpty()) parts.append(faults);
+    QStringList parts;
+    if (!file.level) {
+        parts.append(file.problem);
+        if (!file.transferDamage.isEmpty()) parts.append(file.transferDamage);
+    } else {
+        const MapTipLines lines = mapTipLines(*file.level, file.transferDamage);
+        parts = lines.portReasons + lines.startLimits;
+        for (const QString& line : {lines.faults, lines.damage}) {
+            if (!line.isEmpty()) parts.append(line);
+        }
+    }
     return parts.join(QStringLiteral("; ")).toUtf8();
+}
+
+void appendEscapedByte(QByteArray& out, char c)
+{
+    static const char hex[] = "0123456789abcdef";
+    const auto byte = static_cast<unsigned char>(c);
+    out += "\\x";
+    out += hex[byte >> 4];
+    out += hex[byte & 0xf];
 }
 
 }  // namespace
 
 QList<QByteArray> filesOfPath(const QByteArray& path)
 {
-    struct stat info {};
-    if (::stat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) return {path};
+    const std::optional<struct stat> info = FileOps::statusAt(path);
+    if (!info || !S_ISDIR(info->st_mode)) return {path};
     QList<QByteArray> files;
     for (const ListedName& name : listMatchingNames(path, QStringLiteral("*.map")))
         files.append(joinPath(path, name.bytes));
@@ -33,15 +51,16 @@ QList<QByteArray> filesOfPath(const QByteArray& path)
 
 CheckedFile checkLevelFile(const QByteArray& path)
 {
-    CheckedFile checked{path, std::nullopt, QString()};
+    CheckedFile checked{path, std::nullopt, QString(), QString()};
     const MapFileBytes file = readMapFileBytes(path);
     if (!file.problem.isEmpty()) {
         checked.problem = file.problem;
         return checked;
     }
-    MapReading reading = readMap(file.bytes);
+    LevelReading reading = readLevel(file.bytes);
     checked.level = std::move(reading.level);
     checked.problem = reading.problem;
+    checked.transferDamage = reading.transferDamage;
     return checked;
 }
 
@@ -55,12 +74,23 @@ QByteArray escapedForReport(QByteArrayView text)
 {
     QByteArray escaped;
     escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '\t': escaped += "\\t"; break;
-        case '\n': escaped += "\\n"; break;
-        case '\\': escaped += "\\\\"; break;
-        default: escaped += c;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\t') {
+            escaped += "\\t";
+        } else if (c == '\n') {
+            escaped += "\\n";
+        } else if (c == '\\') {
+            escaped += "\\\\";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            appendEscapedByte(escaped, c);
+        } else if (byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            appendEscapedByte(escaped, c);
+            appendEscapedByte(escaped, text[++i]);
+        } else {
+            escaped += c;
         }
     }
     return escaped;
@@ -68,7 +98,7 @@ QByteArray escapedForReport(QByteArrayView text)
 
 QByteArray tableHeader()
 {
-    return QByteArrayLiteral("datei\tart\tversion\tsektoren\twaende\tsprites\tmaengel\ttext\n");
+    return QByteArrayLiteral("datei\tart\tversion\tsektoren\twaende\tsprites\tdm\tkoop\tmaengel\ttext\n");
 }
 
 QByteArray tableRow(const CheckedFile& file)
@@ -77,9 +107,10 @@ QByteArray tableRow(const CheckedFile& file)
     if (const auto& level = file.level) {
         row += QByteArray::number(level->version) + '\t' + QByteArray::number(level->sectorCount) + '\t' +
                QByteArray::number(qsizetype(level->walls.size())) + '\t' + QByteArray::number(level->spriteCount) +
-               '\t' + QByteArray::number(level->faultCount) + '\t';
+               '\t' + QByteArray::number(level->deathmatchStarts) + '\t' + QByteArray::number(level->coopStarts) +
+               '\t' + QByteArray::number(mapFaultTotal(*level)) + '\t';
     } else {
-        row += "\t\t\t\t\t";
+        row += "\t\t\t\t\t\t\t";
     }
     return row + escapedForReport(joinedText(file)) + '\n';
 }
@@ -93,15 +124,19 @@ QByteArray plainReport(const CheckedFile& file)
     if (!file.level) {
         add(notAMapHeading());
         add(file.problem);
+        if (!file.transferDamage.isEmpty()) add(file.transferDamage);
         return report;
     }
-    const MapTipLines lines = mapTipLines(*file.level);
+    const MapTipLines lines = mapTipLines(*file.level, file.transferDamage);
     add(lines.facts);
+    add(lines.starts);
     if (!lines.portReasons.isEmpty()) {
         add(portOnlyHeading());
         for (const QString& reason : lines.portReasons) add(reason, "    ");
     }
+    for (const QString& limit : lines.startLimits) add(limit);
     if (!lines.faults.isEmpty()) add(lines.faults);
+    if (!lines.damage.isEmpty()) add(lines.damage);
     return report;
 }
 

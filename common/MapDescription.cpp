@@ -31,17 +31,49 @@ QStringList portOnlyReasons(const MapLevel& level)
 
 QString portOnlyHeading() { return QStringLiteral("Läuft nur mit einem Port:"); }
 
-QString mapFaultLine(const MapLevel& level)
+QString mapStartsLine(const MapLevel& level)
 {
-    if (level.faultCount == 0) return QString();
-    const QString count = level.faultCount == 1 ? QStringLiteral("1 Mangel")
-                                                : germanNumber(level.faultCount) + QStringLiteral(" Mängel, zuerst");
-    return QStringLiteral("%1: %2. Das Spiel lädt die Karte trotzdem.").arg(count, level.firstFault);
+    return QStringLiteral("Startpunkte: %1 Deathmatch, %2 Koop")
+        .arg(germanNumber(level.deathmatchStarts), germanNumber(level.coopStarts));
 }
 
-MapTipLines mapTipLines(const MapLevel& level)
+QStringList startLimitLines(const MapLevel& level)
 {
-    return MapTipLines{mapFactsLine(level), portOnlyReasons(level), mapFaultLine(level)};
+    QStringList lines;
+    const auto overLimit = [&](int starts, const char* kind, const char* game) {
+        if (starts <= kMaxPlayerStarts) return;
+        lines.append(QStringLiteral("%1 %2-Startpunkte: %3 bricht beim Laden ab (höchstens %4)")
+                         .arg(germanNumber(starts), QString::fromUtf8(kind), QString::fromUtf8(game))
+                         .arg(kMaxPlayerStarts));
+    };
+    overLimit(level.deathmatchStarts, "Deathmatch", "ein Deathmatch");
+    overLimit(level.coopStarts, "Koop", "ein Koop-Spiel");
+    return lines;
+}
+
+int mapFaultTotal(const MapLevel& level) { return level.faultCount + int(startLimitLines(level).size()); }
+
+QString mapFaultLine(const MapLevel& level, const QString& closing)
+{
+    if (level.faultCount == 0) return QString();
+    const bool further = !startLimitLines(level).isEmpty();
+    QString count;
+    if (level.faultCount == 1) {
+        count = further ? QStringLiteral("1 weiterer Mangel") : QStringLiteral("1 Mangel");
+    } else {
+        count = germanNumber(level.faultCount) +
+                (further ? QStringLiteral(" weitere Mängel, zuerst") : QStringLiteral(" Mängel, zuerst"));
+    }
+    const QString end = closing.isEmpty() ? QStringLiteral("Das Spiel lädt die Karte trotzdem.") : closing;
+    return QStringLiteral("%1: %2. %3").arg(count, level.firstFault, end);
+}
+
+MapTipLines mapTipLines(const MapLevel& level, const QString& damage)
+{
+    MapTipLines lines{mapFactsLine(level),    mapStartsLine(level),        portOnlyReasons(level),
+                      startLimitLines(level), mapFaultLine(level, damage), QString()};
+    if (lines.faults.isEmpty()) lines.damage = damage;
+    return lines;
 }
 
 QString notAMapHeading() { return QStringLiteral("Keine lesbare Karte"); }

@@ -1,5 +1,6 @@
 #include "common/MapPreviewText.h"
 
+#include "common/LevelReading.h"
 #include "common/MapDescription.h"
 #include "common/MapOutline.h"
 #include "common/MapPicture.h"
@@ -36,19 +37,38 @@ QString embeddedPicture(const QByteArray& png)
 
 QString mapPreviewReadingText() { return QStringLiteral("Vorschau wird gelesen …"); }
 
-QString mapPreviewTip(const MapFileBytes& file)
+namespace {
+
+QString tipOf(const LevelReading& reading)
 {
-    if (!file.problem.isEmpty()) return notAMap(file.problem);
-    const MapReading reading = readMap(file.bytes);
-    if (!reading.level) return notAMap(reading.problem);
+    if (!reading.level) {
+        QString content = line(notAMapHeading(), "font-weight:bold") + line(reading.problem);
+        if (!reading.transferDamage.isEmpty()) content += line(reading.transferDamage, "color:#805000");
+        return column(content);
+    }
     const MapLevel& level = *reading.level;
-    const MapTipLines lines = mapTipLines(level);
-    QString content = embeddedPicture(mapPicturePng(level)) + line(lines.facts);
+    const MapTipLines lines = mapTipLines(level, reading.transferDamage);
+    QString content = embeddedPicture(mapPicturePng(level)) + line(lines.facts) + line(lines.starts);
     if (!lines.portReasons.isEmpty()) {
         // The reasons indented under their heading, so that a wrapped one is told from the next.
         content += line(portOnlyHeading(), "color:#b00000; font-weight:bold");
         for (const QString& reason : lines.portReasons) content += line(reason, "color:#b00000; margin-left:10px");
     }
+    for (const QString& limit : lines.startLimits) content += line(limit, "color:#b00000");
     if (!lines.faults.isEmpty()) content += line(lines.faults, "color:#805000");
+    if (!lines.damage.isEmpty()) content += line(lines.damage, "color:#805000");
     return column(content);
 }
+
+}  // namespace
+
+MapPreview makeMapPreview(const MapFileBytes& file)
+{
+    if (!file.problem.isEmpty()) return MapPreview{notAMap(file.problem), std::nullopt};
+    const LevelReading reading = readLevel(file.bytes);
+    MapPreview preview{tipOf(reading), std::nullopt};
+    if (reading.level) preview.starts = MapStarts{reading.level->deathmatchStarts, reading.level->coopStarts};
+    return preview;
+}
+
+QString mapPreviewTip(const MapFileBytes& file) { return makeMapPreview(file).tip; }

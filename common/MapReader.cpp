@@ -68,6 +68,7 @@ enum class WallFault : std::uint8_t {
     WallBehindMissing,
     SectorBehindMissing,
     WallBehindElsewhere,
+    OwnSectorBehind,
     WallBehindNotAnswering,
 };
 
@@ -87,6 +88,7 @@ QString wallFaultText(int w, WallFault fault, int nextWall)
     case WallFault::BehindItself: return text("grenzt an sich selbst");
     case WallFault::WallBehindMissing: return text("grenzt an eine Wand, die es nicht gibt");
     case WallFault::SectorBehindMissing: return text("grenzt an einen Sektor, den es nicht gibt");
+    case WallFault::OwnSectorBehind: return text("grenzt an ihren eigenen Sektor");
     case WallFault::WallBehindElsewhere: return text("grenzt an eine Wand, die nicht im Sektor dahinter liegt");
     case WallFault::WallBehindNotAnswering:
         return QStringLiteral("Wand %1 grenzt an Wand %2, die nicht an sie grenzt").arg(w).arg(nextWall);
@@ -198,6 +200,8 @@ private:
         if (!inRange(wall.nextWall, m_count)) return WallFault::WallBehindMissing;
         if (!inRange(wall.nextSector, m_sectorCount)) return WallFault::SectorBehindMissing;
         if (ownerOf(wall.nextWall) != wall.nextSector) return WallFault::WallBehindElsewhere;
+        // A room has no other side of its own: the game would see the room through itself.
+        if (wall.nextSector == ownerOf(w)) return WallFault::OwnSectorBehind;
         if (m_walls[std::size_t(wall.nextWall)].nextWall != w) return WallFault::WallBehindNotAnswering;
         return WallFault::None;
     }
@@ -209,10 +213,17 @@ private:
     std::vector<std::uint8_t> m_leadIns;
 };
 
-void checkSprites(const Section& sprites, int sectorCount, Faults& faults)
+// Checks the sprites and counts the player starts among them.
+void checkSprites(const Section& sprites, MapLevel& level, Faults& faults)
 {
+    const int sectorCount = level.sectorCount;
     for (int s = 0; s < sprites.count; ++s) {
         const char* record = sprites.records + qsizetype(s) * kMapSpriteBytes;
+        if (int16At(record + 14) == kPlayerStartPicture) {
+            const int lowTag = int16At(record + 38);
+            if (lowTag == kDeathmatchStartTag) ++level.deathmatchStarts;
+            if (lowTag == kCoopStartTag) ++level.coopStarts;
+        }
         // Where it stands does not matter: sprites put aside lie far outside.
         if (!inRange(int16At(record + 24), sectorCount)) {
             faults.note([s] { return QStringLiteral("Sprite %1 steht in einem Sektor, den es nicht gibt").arg(s); });
@@ -260,6 +271,6 @@ MapReading readMap(QByteArrayView bytes)
     }
     const std::vector<int> owner = assignWallsToSectors(sectors, walls.count, faults);
     WallReader(walls, sectors.count, owner, level.walls).check(faults);
-    checkSprites(sprites, sectors.count, faults);
+    checkSprites(sprites, level, faults);
     return MapReading{std::move(level), QString()};
 }

@@ -56,6 +56,17 @@ inline constexpr int kOriginalMaxSectors = 1024;
 inline constexpr int kOriginalMaxWalls = 8192;
 inline constexpr int kOriginalMaxSprites = 4096;
 
+// Player starts, as the game finds them when it loads a level: the start in the header is
+// always one (the game puts the first player there), and so is every sprite of the player's
+// picture whose low tag names the kind of game: 0 a deathmatch (with or without items
+// coming back), 1 co-op; a sprite with any other low tag is no start in either. A
+// multiplayer game ends while loading at the 17th start of its kind; a game played alone
+// takes only the header's start and loads the level whatever its sprites.
+inline constexpr int kPlayerStartPicture = 1405;
+inline constexpr int kDeathmatchStartTag = 0;
+inline constexpr int kCoopStartTag = 1;
+inline constexpr int kMaxPlayerStarts = 16;
+
 // No editor places a wall further from the origin than a few hundred thousand units: beyond
 // this a wall's coordinate is a fault, and the wall is not drawn. Editors park sprites they
 // put aside near 2^29, and a start may lie anywhere: neither is a fault.
@@ -86,6 +97,9 @@ struct MapLevel {
     int sectorCount = 0;
     int spriteCount = 0;
     std::vector<MapWall> walls;
+    // The starts of a deathmatch and of a co-op game, the header's start included.
+    int deathmatchStarts = 1;
+    int coopStarts = 1;
     // Faults: the start, sectors, walls and sprites that have one, each counted once, and
     // the first of them (in that order, German); none when the count is 0.
     int faultCount = 0;

@@ -2,6 +2,8 @@
 
 #include "common/GamePrograms.h"
 #include "common/Launcher.h"
+#include "common/MapNouns.h"
+#include "common/MapPreviewReader.h"
 #include "common/NameBytes.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRoles.h"
@@ -16,6 +18,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <algorithm>
 
 TMultiPlay* MultiPlay = nullptr;
 
@@ -110,6 +114,9 @@ TMultiPlay::TMultiPlay() : TForm(QStringLiteral("MultiPlayer Test"), QSize(512, 
     createControls();
     setTabOrder();
     setCancelButton(this, Button2);
+    m_startsReader = new MapPreviewReader(this, [this](const QByteArray& path, const MapPreview& preview) {
+        startsRead(path, preview.starts);
+    });
 }
 
 void TMultiPlay::createControls()
@@ -172,6 +179,8 @@ void TMultiPlay::createVirtualPage()
 
     Button1 = makeButton(TabSheet1, QStringLiteral("Virtuell Testen !"), QRect(16, 92, 129, 25), 11);
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    VirStarts = makeLabel(TabSheet1, QString(), QRect(8, 118, 150, 14), tc::White, 11, false);
+    VirStarts->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
 void TMultiPlay::createNetworkPage()
@@ -185,6 +194,8 @@ void TMultiPlay::createNetworkPage()
 
     NetzTest = makeButton(TabSheet2, QStringLiteral("Im Netz Testen !"), QRect(16, 92, 129, 25), 13);
     connect(NetzTest, &QPushButton::clicked, this, guarded([this] { NetzTestClick(); }));
+    NetzStarts = makeLabel(TabSheet2, QString(), QRect(8, 118, 150, 14), tc::White, 11, false);
+    NetzStarts->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
 void TMultiPlay::createSerialPage()
@@ -267,6 +278,7 @@ void TMultiPlay::FormCreate()
     VirSp->setText(PlayerCountText);
     TEdit* const edits[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10};
     for (int k = 0; k < kMacroCount; ++k) edits[k]->setText(settings.CfgMacros[k]);
+    showStarts();
 }
 
 void TMultiPlay::showLevel(const QByteArray& levelName, const QByteArray& levelPath)
@@ -274,6 +286,55 @@ void TMultiPlay::showLevel(const QByteArray& levelName, const QByteArray& levelP
     m_levelName = levelName;
     m_levelPath = levelPath;
     Lvlabel->setText(shownName(levelName));
+    readStarts();
+}
+
+void TMultiPlay::readStarts()
+{
+    m_starts.reset();
+    if (!m_levelPath.isEmpty()) {
+        if (const std::optional<MapPreview> preview = MapPreviewReader::cached(m_levelPath)) {
+            m_starts = preview->starts;
+        } else {
+            m_startsReader->request(m_levelPath);
+        }
+    }
+    showStarts();
+}
+
+void TMultiPlay::startsRead(const QByteArray& path, const std::optional<MapStarts>& starts)
+{
+    // A reading for a level the window no longer shows is of no interest.
+    if (path != m_levelPath) return;
+    m_starts = starts;
+    showStarts();
+}
+
+void TMultiPlay::showStarts()
+{
+    // The count each page's test passes: its label's, or the bar's while the label shows none.
+    const auto players = [this](const QLabel* label) {
+        bool ok = false;
+        const int count = label->text().toInt(&ok);
+        return ok ? count : TrackBar1->value();
+    };
+    const auto show = [](QLabel* line, const QString& text, bool tooFew) {
+        line->setText(text);
+        setTextColor(line, toolkitColor(tooFew ? tc::Red : tc::White));
+    };
+    if (!m_starts) {
+        show(VirStarts, QString(), false);
+        show(NetzStarts, QString(), false);
+        return;
+    }
+    const int deathmatch = m_starts->deathmatch;
+    const int coop = m_starts->coop;
+    show(VirStarts,
+         deathmatch == 1 ? QStringLiteral("1 Startpunkt")
+                         : QStringLiteral("%1 Startpunkte").arg(germanNumber(deathmatch)),
+         players(VirSp) > deathmatch);
+    show(NetzStarts, QStringLiteral("Starts: %1 DM, %2 Koop").arg(germanNumber(deathmatch), germanNumber(coop)),
+         players(NetzSp) > std::max(deathmatch, coop));
 }
 
 void TMultiPlay::TrackBar1Change()
@@ -285,6 +346,7 @@ void TMultiPlay::TrackBar1Change()
     // then reports no change): the network test writes that label's count.
     NetzSp->setText(PlayerCountText);
     TrackBar2->setValue(PlayerCount);
+    showStarts();
 }
 
 void TMultiPlay::TrackBar2Change()
@@ -294,6 +356,7 @@ void TMultiPlay::TrackBar2Change()
     NetzSp->setText(PlayerCountText);
     VirSp->setText(PlayerCountText);
     TrackBar1->setValue(PlayerCount);
+    showStarts();
 }
 
 void TMultiPlay::Button1Click()
@@ -306,6 +369,7 @@ void TMultiPlay::Button1Click()
         PlayerCountText = QString::number(PlayerCount);
         VirSp->setText(PlayerCountText);
         NetzSp->setText(PlayerCountText);
+        showStarts();
     }
     const QString options = GamePrograms::virtualTestOptions(monsters->isChecked(), PlayerCountText, KI->isChecked());
     StartProgram(GamePrograms::virtualMultiplayerTest(options, m_levelName, m_levelPath));
