@@ -29,7 +29,8 @@ const char kUsage[] = "Aufruf: levrado-pruefen [--tsv] [--bild ORDNER] PFAD…\n
 
 const char kHelp[] =
     "Prüft Kartendateien von Duke Nukem 3D so, wie Levrados Vorschau sie liest: ob das\n"
-    "Originalspiel eine Karte lädt, nur ein Port oder keins von beiden, und welche Mängel sie hat.\n"
+    "Originalspiel eine Karte lädt, nur ein Port oder keins von beiden, welche Mängel sie hat\n"
+    "und wie viele Startpunkte sie für Deathmatch und Koop bietet.\n"
     "Ein Ordner steht für seine Dateien auf .map (Groß- und Kleinschreibung beliebig).\n"
     "\n"
     "  --tsv           eine Tabelle mit Tabulatoren statt der Zeilen der Vorschau\n"
