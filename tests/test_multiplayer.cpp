@@ -649,6 +649,15 @@ TEST_F(MultiPlayer, TheLevelsStartsBelowTheTestButtons)
     // It blocks nothing: the virtual test starts five players all the same.
     EXPECT_TRUE(virtualTestArguments().contains(QStringLiteral("/q5")));
 
+    // Starts added in the editor meanwhile are counted when the window is active again.
+    activate(MOXELForm);
+    TestMap::grid(2, 1).withStarts(5, 0).write(game->file(QStringLiteral("MYMAP.MAP")));
+    activate(MultiPlay);
+    EXPECT_TRUE(QTest::qWaitFor([] { return MultiPlay->VirStarts->text() == QStringLiteral("6 Startpunkte"); }, 5000))
+        << MultiPlay->VirStarts->text().toStdString();
+    EXPECT_EQ(colour(MultiPlay->VirStarts), QColor(Qt::white));
+    EXPECT_EQ(colour(MultiPlay->NetzStarts), QColor(Qt::white));  // 6 deathmatch starts, 1 co-op start
+
     // The level the command names next: 8 deathmatch starts, 2 co-op starts.
     activate(MOXELForm);
     selectLevel(QStringLiteral("NEXT.MAP"));

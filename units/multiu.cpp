@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -254,6 +255,12 @@ void TMultiPlay::setTabOrder()
 void TMultiPlay::formShown()
 {
     runGuarded([this] { FormCreate(); });
+}
+
+bool TMultiPlay::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) readStarts();
+    return TForm::event(event);
 }
 
 void TMultiPlay::FormCreate()

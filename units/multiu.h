@@ -105,6 +105,9 @@ public:
 
 protected:
     void formShown() override;
+    // Coming back to the window (from the editor, say) reads the level's starts again if its
+    // file has changed.
+    bool event(QEvent* event) override;
 
 private:
     QByteArray m_levelName;
