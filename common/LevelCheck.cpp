@@ -2,7 +2,7 @@
 
 #include "common/FileOps.h"
 #include "common/LevelFiles.h"
-#include "common/LevelReading.h"
+#include "common/maps/LevelReading.h"
 #include "common/MapDescription.h"
 #include "common/MapFile.h"
 

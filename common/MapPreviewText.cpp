@@ -1,6 +1,6 @@
 #include "common/MapPreviewText.h"
 
-#include "common/LevelReading.h"
+#include "common/maps/LevelReading.h"
 #include "common/MapDescription.h"
 #include "common/MapOutline.h"
 #include "common/MapPicture.h"

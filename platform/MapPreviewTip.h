@@ -4,7 +4,7 @@
 // background (MapPreviewReader, which keeps what it read); until then the tip says
 // "Vorschau wird gelesen …". The list itself never waits for any of this. When the list is
 // read again, a tip it shows goes: the entry under the mouse may now be another file.
-#include "common/MapPreviewReader.h"
+#include "common/maps/MapPreviewReader.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -7,13 +7,13 @@ set(LEVRADO_FUZZ_MAP_SOURCES
   ${PROJECT_SOURCE_DIR}/common/MapNouns.cpp
   ${PROJECT_SOURCE_DIR}/common/MapDescription.cpp
   ${PROJECT_SOURCE_DIR}/common/MapOutline.cpp
-  ${PROJECT_SOURCE_DIR}/common/LevelReading.cpp)
+  ${PROJECT_SOURCE_DIR}/common/maps/LevelReading.cpp)
 set(LEVRADO_FUZZ_MAP_HEADERS
   ${PROJECT_SOURCE_DIR}/common/MapReader.h
   ${PROJECT_SOURCE_DIR}/common/MapNouns.h
   ${PROJECT_SOURCE_DIR}/common/MapDescription.h
   ${PROJECT_SOURCE_DIR}/common/MapOutline.h
-  ${PROJECT_SOURCE_DIR}/common/LevelReading.h)
+  ${PROJECT_SOURCE_DIR}/common/maps/LevelReading.h)
 include(${CMAKE_CURRENT_LIST_DIR}/FuzzTarget.cmake)
 levrado_fuzz_target(fuzz_map SOURCES ${LEVRADO_FUZZ_MAP_SOURCES} HEADERS ${LEVRADO_FUZZ_MAP_HEADERS})
 if(NOT LEVRADO_FUZZ_BINARY)

@@ -4,7 +4,7 @@
 // sectors have links that stay inside it and agree, that its faults are counted within the
 // number of its records, that its outline stays inside the picture, and that the port-only
 // reasons follow the version and the original game's limits.
-#include "common/LevelReading.h"
+#include "common/maps/LevelReading.h"
 #include "common/MapDescription.h"
 #include "common/MapOutline.h"
 #include "common/MapReader.h"

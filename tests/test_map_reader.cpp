@@ -3,7 +3,7 @@
 #include "MapWriter.h"
 #include "QtPrinters.h"
 
-#include "common/LevelReading.h"
+#include "common/maps/LevelReading.h"
 #include "common/MapDescription.h"
 #include "common/MapFile.h"
 #include "common/MapOutline.h"

@@ -4,7 +4,7 @@
 #include "MapWriter.h"
 
 #include "common/GameConfig.h"
-#include "common/MapPreviewReader.h"
+#include "common/maps/MapPreviewReader.h"
 #include "units/MOXEL2u.h"
 #include "units/multiu.h"
 

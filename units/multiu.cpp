@@ -3,7 +3,7 @@
 #include "common/GamePrograms.h"
 #include "common/Launcher.h"
 #include "common/MapNouns.h"
-#include "common/MapPreviewReader.h"
+#include "common/maps/MapPreviewReader.h"
 #include "common/NameBytes.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRoles.h"

@@ -1,4 +1,4 @@
-#include "common/MapPreviewReader.h"
+#include "common/maps/MapPreviewReader.h"
 
 #include <QCache>
 #include <QMutex>

@@ -1,4 +1,4 @@
-#include "common/LevelReading.h"
+#include "common/maps/LevelReading.h"
 
 #include "common/MapDescription.h"
 #include "common/MapNouns.h"
