@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -529,5 +530,77 @@ void giveAccess(int fd, const FileAccess& wanted, const QByteArray& path)
 }
 
 void setUnnamedWorkFilesForTests(bool allowed) { g_unnamedAllowed = allowed; }
+
+// ---- A running program's mark on a folder of its own ------------------------------------
+
+Descriptor placeHeldMark(const QByteArray& dir)
+{
+    // Locked under a passing name first, then renamed: the name appears already held.
+    const QByteArray fresh = joinPath(dir, QByteArray(".") + kHeldMarkName + ".new");
+    Descriptor mark(::open(fresh.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!mark.isOpen()) return {};
+    if (::flock(mark.get(), LOCK_EX | LOCK_NB) != 0 ||
+        ::rename(fresh.constData(), joinPath(dir, kHeldMarkName).constData()) != 0) {
+        ::unlink(fresh.constData());
+        return {};
+    }
+    return mark;
+}
+
+bool removeIfStaleMarkedFolder(const QByteArray& path)
+{
+    struct stat folder {};
+    if (::lstat(path.constData(), &folder) != 0 || !S_ISDIR(folder.st_mode) || folder.st_uid != ::getuid())
+        return false;
+    const QByteArray markPath = joinPath(path, kHeldMarkName);
+    Descriptor mark(::open(markPath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!mark.isOpen()) return false;
+    struct stat markInfo {};
+    if (::fstat(mark.get(), &markInfo) != 0 || !S_ISREG(markInfo.st_mode) || markInfo.st_uid != ::getuid())
+        return false;
+    // Held by a running Levrado, whichever PID namespace it runs in.
+    if (::flock(mark.get(), LOCK_EX | LOCK_NB) != 0) return false;
+    removeTree(path);
+    return true;
+}
+
+// ---- Installed files ---------------------------------------------------------------------
+
+int makeSymbolicLink(const QByteArray& target, const QByteArray& link)
+{
+    return ::symlink(target.constData(), link.constData()) == 0 ? 0 : errno;
+}
+
+void copyToNewFile(const QByteArray& from, const QByteArray& to, mode_t mode)
+{
+    const QByteArray bytes = readWholeFile(from);
+    // Created exclusively: whatever took the name meanwhile is never replaced.
+    Descriptor file(::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (!file.isOpen()) throwIoErrorAt(errno, to);
+    try {
+        writeAll(file.get(), bytes, to);
+        if (::fchmod(file.get(), mode) != 0) throwIoErrorAt(errno, to);
+        flushAndClose(file, to);
+    } catch (...) {
+        ::unlink(to.constData());  // no half copy stays behind
+        throw;
+    }
+}
+
+std::optional<struct stat> linkStatusAt(const QByteArray& path)
+{
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0) return std::nullopt;
+    return info;
+}
+
+std::optional<struct stat> statusAt(const QByteArray& path)
+{
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0) return std::nullopt;
+    return info;
+}
+
+bool isRunnable(const QByteArray& path) { return ::access(path.constData(), X_OK) == 0; }
 
 }  // namespace FileOps

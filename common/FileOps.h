@@ -227,4 +227,40 @@ QString ownerNotKeptMessage(const QByteArray& path);
 // Tests take the way without unnamed files through this seam; true goes back to normal.
 void setUnnamedWorkFilesForTests(bool allowed);
 
+// ---- A running program's mark on a folder of its own ------------------------------------
+
+// The mark in a private folder of a running Levrado: a file of this name that the running
+// program holds locked (an open file lock, which the system drops when the program ends, however
+// it ends, and which holds across PID namespaces sharing the folder).
+inline constexpr char kHeldMarkName[] = "levrado.lock";
+
+// Puts the mark into `dir` (a folder the program has just made) and locks it: the lock is
+// taken before the mark gets its name, so nobody sees the mark unlocked while the program
+// runs. The lock lasts while the descriptor stays open (it is not handed to started
+// programs). An unopened descriptor when the mark cannot be made.
+Descriptor placeHeldMark(const QByteArray& dir);
+
+// Removes the folder `path` when it is a stale private folder: a real folder (not a link) of
+// the running user holding the mark as a regular file of that user whose lock can be taken.
+// A folder without the mark, or whose mark someone holds, is left alone. True when removed.
+bool removeIfStaleMarkedFolder(const QByteArray& path);
+
+// ---- Installed files ---------------------------------------------------------------------
+
+// A symbolic link `link` pointing to `target`; 0 or the errno value of the failure.
+int makeSymbolicLink(const QByteArray& target, const QByteArray& link);
+
+// Copies the regular file `from` to the new file `to` (which must not exist yet) with the
+// permission bits `mode`, written beside it and put in place when complete. Raises the
+// standard I/O error.
+void copyToNewFile(const QByteArray& from, const QByteArray& to, mode_t mode);
+
+// The status of `path` itself (a link is not followed); nothing when it cannot be looked at
+// (errno says why).
+std::optional<struct stat> linkStatusAt(const QByteArray& path);
+// The status of the file `path` names (a link is followed); nothing when there is none.
+std::optional<struct stat> statusAt(const QByteArray& path);
+// Whether the running user may run the file `path`.
+bool isRunnable(const QByteArray& path);
+
 }  // namespace FileOps
