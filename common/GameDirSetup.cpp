@@ -3,6 +3,7 @@
 #include "common/FileOps.h"
 #include "common/IoError.h"
 #include "common/Launcher.h"
+#include "common/LevradoFileMark.h"
 #include "common/NameBytes.h"
 #include "common/PathBytes.h"
 
@@ -65,6 +66,7 @@ ExistingLevrado existingLevrado(const QByteArray& gameDir, const QByteArray& lev
         return linked && ours && *linked == *ours ? ExistingLevrado::OurLink : ExistingLevrado::OtherLink;
     }
     if (S_ISREG(status.st_mode) && sameContents(path, levradoProgram)) return ExistingLevrado::OurProgram;
+    if (S_ISREG(status.st_mode) && levradoFileMarkOf(path).found) return ExistingLevrado::OtherLevrado;
     return ExistingLevrado::Foreign;
 }
 
@@ -251,6 +253,11 @@ GameDirPlan planGameDir(const QByteArray& gameDir, const QByteArray& levradoProg
     }
     plan.existing = existingLevrado(plan.gameDir, levradoProgram, plan.existingTarget);
     if (plan.existing == ExistingLevrado::Foreign) refuseForeign(plan.gameDir);
+    if (plan.existing == ExistingLevrado::OtherLink || plan.existing == ExistingLevrado::OtherLevrado) {
+        const LevradoFileMark mark = levradoFileMarkOf(linkPathIn(plan.gameDir));
+        plan.existingIsLevrado = mark.found;
+        plan.existingVersion = mark.version;
+    }
     plan.holdsGame = holdsGameFiles(plan.gameDir);
     return plan;
 }
@@ -264,14 +271,26 @@ QString notAGameDirQuestion(const GameDirPlan& plan)
         .arg(shownName(plan.gameDir));
 }
 
-QString replaceLinkQuestion(const GameDirPlan& plan)
+QString replaceExistingQuestion(const GameDirPlan& plan)
 {
+    const QString version =
+        plan.existingVersion.isEmpty() ? QString() : QStringLiteral(" (Version %1)").arg(plan.existingVersion);
+    if (plan.existing == ExistingLevrado::OtherLevrado) {
+        return QStringLiteral(
+                   "Im Verzeichnis %1 steht schon ein Levrado aus einer anderen Installation%2: die Datei %3. Soll "
+                   "sie durch einen Verweis auf dieses Levrado (%4) ersetzt werden?")
+            .arg(shownName(plan.gameDir), version, quotedName(QString::fromLatin1(kLevradoLinkName)),
+                 shownName(plan.levradoProgram));
+    }
     if (plan.existing != ExistingLevrado::OtherLink) return QString();
+    const QString what = plan.existingIsLevrado
+                             ? QStringLiteral(", ein Levrado aus einer anderen Installation%1").arg(version)
+                             : QString();
     return QStringLiteral(
-               "Im Verzeichnis %1 steht schon ein Verweis %2 auf %3. Soll er durch einen Verweis auf "
-               "dieses Levrado (%4) ersetzt werden?")
+               "Im Verzeichnis %1 steht schon ein Verweis %2 auf %3%4. Soll er durch einen Verweis auf "
+               "dieses Levrado (%5) ersetzt werden?")
         .arg(shownName(plan.gameDir), quotedName(QString::fromLatin1(kLevradoLinkName)), shownName(plan.existingTarget),
-             shownName(plan.levradoProgram));
+             what, shownName(plan.levradoProgram));
 }
 
 QByteArray placeLevradoLink(const GameDirPlan& plan, bool replaceOtherLink)
@@ -279,14 +298,16 @@ QByteArray placeLevradoLink(const GameDirPlan& plan, bool replaceOtherLink)
     const QByteArray link = linkPathIn(plan.gameDir);
     const QByteArray& target = plan.levradoProgram;
     QByteArray existingTarget;
-    switch (existingLevrado(plan.gameDir, plan.levradoProgram, existingTarget)) {
+    const ExistingLevrado now = existingLevrado(plan.gameDir, plan.levradoProgram, existingTarget);
+    switch (now) {
     case ExistingLevrado::OurLink:
     case ExistingLevrado::OurProgram: return link;
     case ExistingLevrado::Foreign: refuseForeign(plan.gameDir);
-    case ExistingLevrado::OtherLink: {
-        // Only the link the user was asked about, replaced in one step.
-        if (!replaceOtherLink || existingTarget != plan.existingTarget) {
-            throw GameDirSetupError(QStringLiteral("Der Verweis %1 wurde nicht ersetzt.").arg(shownName(link)));
+    case ExistingLevrado::OtherLink:
+    case ExistingLevrado::OtherLevrado: {
+        // Only what the user was asked about, replaced in one step.
+        if (!replaceOtherLink || now != plan.existing || existingTarget != plan.existingTarget) {
+            throw GameDirSetupError(QStringLiteral("%1 wurde nicht ersetzt.").arg(shownName(link)));
         }
         const QByteArray fresh = link + ".new-" + QByteArray::number(getpid());
         if (symlink(target.constData(), fresh.constData()) != 0) failLink(plan.gameDir, errno);

@@ -46,20 +46,24 @@ QString gameDirDesktopFileName(const QByteArray& gameDir);
 // What already has the link's name in a game directory, and what becomes of it. Nothing of
 // it is ever run to find out what it is.
 enum class ExistingLevrado {
-    None,        // nothing: a new link is put there
-    OurLink,     // a link to this installation's program: kept
-    OtherLink,   // any other link (dangling ones too): replaced, but only after a question
-    OurProgram,  // a regular file with the contents of this installation's program (Levrado
-                 // installed into the game directory itself): kept, and started
-    Foreign,     // anything else: refused
+    None,          // nothing: a new link is put there
+    OurLink,       // a link to this installation's program: kept
+    OtherLink,     // any other link (dangling ones too): replaced, but only after a question
+    OurProgram,    // a regular file with the contents of this installation's program (Levrado
+                   // installed into the game directory itself): kept, and started
+    OtherLevrado,  // a regular file carrying Levrado's mark, of another build or install (any
+                   // version): replaced by the link, but only after a question
+    Foreign,       // anything else: refused
 };
 
 struct GameDirPlan {
     QByteArray gameDir;         // the game directory as an absolute path
     QByteArray levradoProgram;  // this installation's program
     ExistingLevrado existing = ExistingLevrado::None;
-    QByteArray existingTarget;  // the target of an existing link, as it is written
-    bool holdsGame = false;     // a game program or a level is there (else: ask first)
+    QByteArray existingTarget;       // the target of an existing link, as it is written
+    bool existingIsLevrado = false;  // the existing file, or a link's target, carries Levrado's mark
+    QString existingVersion;         // the version its mark names (may be empty)
+    bool holdsGame = false;          // a game program or a level is there (else: ask first)
 };
 
 // Looks at `gameDir` for readying it for `levradoProgram`, writing nothing. Throws
@@ -73,12 +77,13 @@ bool holdsGameFiles(const QByteArray& dir);
 
 // The questions a plan asks before anything is written (Yes goes on): empty when none.
 QString notAGameDirQuestion(const GameDirPlan& plan);
-QString replaceLinkQuestion(const GameDirPlan& plan);
+// Before another link, or another Levrado, is replaced by the link to this one.
+QString replaceExistingQuestion(const GameDirPlan& plan);
 
 // Puts the link `gameDir`/levrado to `levradoProgram` into the game directory as the plan
-// says, looking once more at what has the name now: a new link, or another link replaced in
-// one step (only when `replaceOtherLink`), or what is ours kept. Returns the path to start
-// Levrado through.
+// says, looking once more at what has the name now: a new link, or another link or another
+// Levrado replaced in one step (only when `replaceOtherLink`), or what is ours kept. Returns
+// the path to start Levrado through.
 QByteArray placeLevradoLink(const GameDirPlan& plan, bool replaceOtherLink);
 
 // Writes the menu entry for `gameDir` into `applicationsDir` (created when missing), whole

@@ -4,6 +4,8 @@
 #include "common/IoError.h"
 #include "common/LevelFiles.h"
 #include "common/NameBytes.h"
+#include "common/NativePort.h"
+#include "common/PathBytes.h"
 #include "common/ProgramKind.h"
 #include "common/WineCommand.h"
 
@@ -123,6 +125,16 @@ QString programNotFoundMessage(const QString& program)
         .arg(program);
 }
 
+QString programNotFoundMessage(const QString& program, const QByteArray& currentDir, const QByteArray& searchPath)
+{
+    QString message = programNotFoundMessage(program);
+    const QByteArray name = argumentBytes(program);
+    if (name.contains('/') || !isGameProgramName(name)) return message;
+    const QByteArray dir = currentDir.isEmpty() ? currentDirectoryBytes() : currentDir;
+    if (portPresent(dir, searchPath)) message += u'\n' + readyPortLine(dir, installedEinrichten(searchPath));
+    return message;
+}
+
 QString programNotStartedMessage(const QString& program)
 {
     return QStringLiteral(
@@ -135,7 +147,7 @@ QString dosBoxMissingMessage(const QString& program)
 {
     return QStringLiteral(
                "\"%1\" ist ein DOS-Programm und läuft unter Linux in DOSBox, das nicht gefunden wurde. "
-               "Bitte installieren Sie das Paket \"dosbox\" (sudo apt install dosbox).")
+               "Bitte installieren Sie das Paket \"dosbox\" (als root, zum Beispiel mit sudo: apt install dosbox).")
         .arg(program);
 }
 
@@ -143,7 +155,7 @@ QString wineMissingMessage(const QString& program)
 {
     return QStringLiteral(
                "\"%1\" ist ein Windows-Programm und läuft unter Linux mit Wine, das nicht gefunden "
-               "wurde. Bitte installieren Sie das Paket \"wine\" (sudo apt install wine).")
+               "wurde. Bitte installieren Sie das Paket \"wine\" (als root, zum Beispiel mit sudo: apt install wine).")
         .arg(program);
 }
 
@@ -156,7 +168,7 @@ LaunchPlan planLaunch(const QString& program, const QString& parameters, const Q
                       const QByteArray& searchPath)
 {
     const QByteArray path = findProgram(program, currentDir, searchPath);
-    if (path.isEmpty()) return {{}, {}, programNotFoundMessage(program)};
+    if (path.isEmpty()) return {{}, {}, programNotFoundMessage(program, currentDir, searchPath)};
     const ProgramKind kind = classifyProgram(path);
     switch (kind) {
     case ProgramKind::Native: return {path, argumentVector(parameters), {}};

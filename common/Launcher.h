@@ -50,6 +50,10 @@ QByteArray findProgram(const QString& program, const QByteArray& currentDir, con
 
 // The messages the shell stand-in shows.
 QString programNotFoundMessage(const QString& program);
+// The same for a program searched for in `currentDir` and along `searchPath`; for one of the
+// game's programs while a native port is there (EDuke32), a second line tells how to put
+// Levrado's wrappers for the port into the directory.
+QString programNotFoundMessage(const QString& program, const QByteArray& currentDir, const QByteArray& searchPath);
 QString programNotStartedMessage(const QString& program);
 QString dosBoxMissingMessage(const QString& program);
 QString wineMissingMessage(const QString& program);

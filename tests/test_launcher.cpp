@@ -1,8 +1,9 @@
 // Starting outside programs: the shell's search, and what a started program receives.
 #include "GameDir.h"
 
-#include "common/Launcher.h"
+#include "common/GamePrograms.h"
 #include "common/IoError.h"
+#include "common/Launcher.h"
 #include "common/LevelFiles.h"
 #include "common/NameBytes.h"
 
@@ -47,7 +48,7 @@ TEST_F(Launcher, SearchesTheCurrentDirectoryWithoutRegardToCaseThenPath)
         const char* program;
         QString expected;
     } cases[] = {
-        {"build", game.file(QStringLiteral("BUILD.EXE"))},       // completed, case ignored
+        {"build", game.file(QStringLiteral("BUILD.EXE"))},  // completed, case ignored
         {"build.exe", game.file(QStringLiteral("BUILD.EXE"))},
         {"duke3d.exe", pathDir.filePath(QStringLiteral("duke3d.exe"))},  // not here: PATH
         {"duke3d", pathDir.filePath(QStringLiteral("duke3d.exe"))},
@@ -107,6 +108,43 @@ TEST_F(Launcher, ReportsAProgramThatCannotBeFoundOrStarted)
     EXPECT_TRUE(messages[1].contains(QStringLiteral("\"editart.exe\"")));
 }
 
+TEST_F(Launcher, AMissingGameProgramWithThePortThereSaysHowToReadyThePortOnASecondLine)
+{
+    // Edit, Play and the two multiplayer tests, each without its game program.
+    const ProgramCall calls[] = {
+        GamePrograms::editLevel("MYMAP"),
+        GamePrograms::playLevel(game.fileBytes("MYMAP.MAP")),
+        GamePrograms::virtualMultiplayerTest(QStringLiteral("/q2"), "MYMAP"),
+        GamePrograms::networkMultiplayerTest("MYMAP"),
+    };
+    GameDir tools;  // levrado-einrichten where Levrado is installed, and a port along the path
+    const QString einrichten = tools.installStandIn(QStringLiteral("levrado-einrichten"));
+    GameDir portOnPath;
+    portOnPath.installStandIn(QStringLiteral("eduke32"));
+    const QByteArray dir = game.pathBytes();
+    const QString readme = QStringLiteral("steht in der README von Levrado, Abschnitt „I play with EDuke32“.");
+    for (const ProgramCall& call : calls) {
+        SCOPED_TRACE(call.program.toStdString());
+        const QString box = programNotFoundMessage(call.program);
+        // No port: the box as it always was.
+        EXPECT_EQ(planLaunch(call.program, call.parameters, dir, tools.pathBytes()).message, box);
+        // The port along the path, levrado-einrichten not installed: the README's section.
+        QString message = planLaunch(call.program, call.parameters, dir, portOnPath.pathBytes()).message;
+        EXPECT_TRUE(message.startsWith(box + u'\n')) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(readme)) << message.toStdString();
+        // The port in the game directory, levrado-einrichten installed: the command.
+        game.installStandIn(QStringLiteral("mapster32"));
+        message = planLaunch(call.program, call.parameters, dir, tools.pathBytes()).message;
+        EXPECT_EQ(message, box + QStringLiteral("\nEDuke32 ist da, aber Levrados Begleitskripte dafür fehlen hier. "
+                                                "Einrichten mit: %1 %2")
+                                     .arg(einrichten, game.path()));
+        QFile::remove(game.file(QStringLiteral("mapster32")));
+    }
+    // A program that is none of the game's: no second line, port or not.
+    EXPECT_EQ(planLaunch(QStringLiteral("levrado-no-such-program"), QString(), dir, portOnPath.pathBytes()).message,
+              programNotFoundMessage(QStringLiteral("levrado-no-such-program")));
+}
+
 TEST(QuoteArgument, QuotesOnlyTextsWithBlanksOrQuotes)
 {
     EXPECT_EQ(quoteArgument(QStringLiteral("/games/duke3d/MYMAP.MAP")), QStringLiteral("/games/duke3d/MYMAP.MAP"));
@@ -130,12 +168,12 @@ TEST_F(Launcher, TooManyOpenFilesIsReportedAsSuch)
         }
         const rlimit limit{64, 64};
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(90);
-        while (::open("/dev/null", O_RDONLY) >= 0) {
-        }
+        while (::open("/dev/null", O_RDONLY) >= 0) {}
         try {
             StartProgram(QStringLiteral("tool"), QString());
         } catch (const EInOutError& error) {
-            _exit(messages.isEmpty() && error.message() == QStringLiteral("Zu viele geöffnete Dateien") ? error.code() : 91);
+            _exit(messages.isEmpty() && error.message() == QStringLiteral("Zu viele geöffnete Dateien") ? error.code()
+                                                                                                        : 91);
         }
         _exit(92);
     }
@@ -166,8 +204,17 @@ TEST_F(Launcher, ArgumentsAndTheDirectoryThatAreNotUtf8PassUnchanged)
 
 TEST(ArgumentText, CarriesEveryByteSequenceAndBack)
 {
-    const QByteArray cases[] = {"", "plain.map", "caf\xc3\xa9", "caf\xe9", "\xff\xfe", "\xef\xbf\xbd", "\xed\xa0\x80",
-                                "\xc0\xaf", "\xf0\x9f\x98\x80x\xf0\x9f", "a\x80" "b"};
+    const QByteArray cases[] = {"",
+                                "plain.map",
+                                "caf\xc3\xa9",
+                                "caf\xe9",
+                                "\xff\xfe",
+                                "\xef\xbf\xbd",
+                                "\xed\xa0\x80",
+                                "\xc0\xaf",
+                                "\xf0\x9f\x98\x80x\xf0\x9f",
+                                "a\x80"
+                                "b"};
     for (const QByteArray& bytes : cases) {
         EXPECT_EQ(argumentBytes(argumentText(bytes)), bytes) << bytes.toHex().constData();
     }

@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     try {
         const GameDirPlan plan = planGameDir(argv[1], argv[2]);
         if (!agrees(notAGameDirQuestion(plan))) return 0;
-        const QString replace = replaceLinkQuestion(plan);
+        const QString replace = replaceExistingQuestion(plan);
         if (!agrees(replace)) return 0;
         const ReadiedGameDir readied = readyGameDir(plan, !replace.isEmpty());
         if (!startLevradoIn(readied.gameDir, readied.levrado)) return 1;
