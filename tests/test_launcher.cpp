@@ -2,8 +2,8 @@
 #include "GameDir.h"
 
 #include "common/GamePrograms.h"
-#include "common/IoError.h"
 #include "common/Launcher.h"
+#include "common/IoError.h"
 #include "common/LevelFiles.h"
 #include "common/NameBytes.h"
 
@@ -48,7 +48,7 @@ TEST_F(Launcher, SearchesTheCurrentDirectoryWithoutRegardToCaseThenPath)
         const char* program;
         QString expected;
     } cases[] = {
-        {"build", game.file(QStringLiteral("BUILD.EXE"))},  // completed, case ignored
+        {"build", game.file(QStringLiteral("BUILD.EXE"))},       // completed, case ignored
         {"build.exe", game.file(QStringLiteral("BUILD.EXE"))},
         {"duke3d.exe", pathDir.filePath(QStringLiteral("duke3d.exe"))},  // not here: PATH
         {"duke3d", pathDir.filePath(QStringLiteral("duke3d.exe"))},
@@ -168,12 +168,12 @@ TEST_F(Launcher, TooManyOpenFilesIsReportedAsSuch)
         }
         const rlimit limit{64, 64};
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(90);
-        while (::open("/dev/null", O_RDONLY) >= 0) {}
+        while (::open("/dev/null", O_RDONLY) >= 0) {
+        }
         try {
             StartProgram(QStringLiteral("tool"), QString());
         } catch (const EInOutError& error) {
-            _exit(messages.isEmpty() && error.message() == QStringLiteral("Zu viele geöffnete Dateien") ? error.code()
-                                                                                                        : 91);
+            _exit(messages.isEmpty() && error.message() == QStringLiteral("Zu viele geöffnete Dateien") ? error.code() : 91);
         }
         _exit(92);
     }
@@ -204,17 +204,8 @@ TEST_F(Launcher, ArgumentsAndTheDirectoryThatAreNotUtf8PassUnchanged)
 
 TEST(ArgumentText, CarriesEveryByteSequenceAndBack)
 {
-    const QByteArray cases[] = {"",
-                                "plain.map",
-                                "caf\xc3\xa9",
-                                "caf\xe9",
-                                "\xff\xfe",
-                                "\xef\xbf\xbd",
-                                "\xed\xa0\x80",
-                                "\xc0\xaf",
-                                "\xf0\x9f\x98\x80x\xf0\x9f",
-                                "a\x80"
-                                "b"};
+    const QByteArray cases[] = {"", "plain.map", "caf\xc3\xa9", "caf\xe9", "\xff\xfe", "\xef\xbf\xbd", "\xed\xa0\x80",
+                                "\xc0\xaf", "\xf0\x9f\x98\x80x\xf0\x9f", "a\x80" "b"};
     for (const QByteArray& bytes : cases) {
         EXPECT_EQ(argumentBytes(argumentText(bytes)), bytes) << bytes.toHex().constData();
     }
