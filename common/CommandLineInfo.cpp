@@ -16,7 +16,7 @@ constexpr char kHelp[] =
     "  --help     diese Hilfe ausgeben und beenden\n"
     "  --version  die Version ausgeben und beenden\n"
     "\n"
-    "Mehr in der Handbuchseite levrado(6) und in der README.md von Levrado.\n";
+    "Mehr in der Handbuchseite levrado(6) und in der README von Levrado.\n";
 
 }  // namespace
 
