@@ -130,5 +130,5 @@ else()
   file(WRITE ${CMAKE_BINARY_DIR}/CPackConfig.cmake
        "message(FATAL_ERROR \"Dieser Build-Ordner ist nicht für das Debian-Paket eingerichtet. \"
         \"Das Paket entsteht in einem eigenen Ordner, mit -DLEVRADO_DEBIAN_PACKAGE=ON eingerichtet \"
-        \"(siehe README, Abschnitt Installing).\")\n")
+        \"(siehe README, Abschnitt „Install for every user“).\")\n")
 endif()
