@@ -18,6 +18,8 @@ const QByteArray kDosExtensions[] = {".exe", ".com", ".bat"};
 // The script every wrapper sources from the folder of its own file (links resolved).
 constexpr char kSharedScript[] = "levrado-eduke32.sh";
 
+bool g_linksAllowed = true;
+
 bool isRegularFile(const QByteArray& path)
 {
     const auto info = FileOps::statusAt(path);
@@ -153,7 +155,7 @@ PortWrappersPlaced placePortWrappers(const QByteArray& gameDir, const QByteArray
             (levradoFileMarkOf(to).found ? placed.ours : placed.leftAlone).append(shown);
             return;
         }
-        int err = linkFirst ? FileOps::makeSymbolicLink(from, to) : EPERM;
+        int err = linkFirst && g_linksAllowed ? FileOps::makeSymbolicLink(from, to) : EPERM;
         if (err == 0) {
             placed.linked.append(shown);
             return;
@@ -161,7 +163,8 @@ PortWrappersPlaced placePortWrappers(const QByteArray& gameDir, const QByteArray
         // A folder that takes no links (FAT says EPERM): a copy does the same.
         if (err == EPERM || err == EOPNOTSUPP) {
             try {
-                FileOps::copyToNewFile(from, to, 0755);
+                const auto source = FileOps::statusAt(from);
+                FileOps::copyToNewFile(from, to, source ? source->st_mode & 0777 : 0755);
                 placed.copied.append(shown);
                 return;
             } catch (const EInOutError& error) {
@@ -213,3 +216,5 @@ QString portWrappersReport(const PortWrappersPlaced& placed, const QByteArray& g
     }
     return lines.join(u'\n');
 }
+
+void setPortWrapperLinksForTests(bool allowed) { g_linksAllowed = allowed; }

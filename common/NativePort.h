@@ -56,3 +56,7 @@ PortWrappersPlaced placePortWrappers(const QByteArray& gameDir, const QByteArray
 // The question before placing them, and what was done, for the user.
 QString portWrappersQuestion(const QByteArray& gameDir, const QByteArray& wrappersDir);
 QString portWrappersReport(const PortWrappersPlaced& placed, const QByteArray& gameDir, const QByteArray& wrappersDir);
+
+// Tests take the way of a folder that takes no links (FAT) through this seam: with false,
+// placePortWrappers copies; true goes back to normal.
+void setPortWrapperLinksForTests(bool allowed);

@@ -601,3 +601,29 @@ TEST(PortWrappers, PutAsLinksLeavingAnyFileOfTheSameNameWithAMessage)
         << report.toStdString();
     EXPECT_TRUE(portWrappersQuestion(game.pathBytes(), wrappers).contains(game.path()));
 }
+
+TEST(PortWrappers, CopiedWithTheirSharedScriptWhereTheFolderTakesNoLinks)
+{
+    GameDir prefix;
+    const QByteArray wrappers = installWrappers(prefix);
+    GameDir game;
+    game.write(QStringLiteral("eduke32"), "x");
+    game.write(QStringLiteral("build.exe"), "#!/bin/sh\necho mine\n");
+    setPortWrapperLinksForTests(false);
+    const PortWrappersPlaced placed = placePortWrappers(game.pathBytes(), wrappers);
+    setPortWrapperLinksForTests(true);
+    EXPECT_TRUE(placed.linked.isEmpty());
+    EXPECT_EQ(placed.copied, (QStringList{QStringLiteral("duke3d.exe"), QStringLiteral("setup.exe"),
+                                          QStringLiteral("levrado-eduke32.sh")}));
+    EXPECT_EQ(placed.leftAlone, QStringList{QStringLiteral("build.exe")});
+    for (const char* name : {"duke3d.exe", "setup.exe", "levrado-eduke32.sh"}) {
+        SCOPED_TRACE(name);
+        const QString copy = game.file(QString::fromLatin1(name));
+        EXPECT_FALSE(QFileInfo(copy).isSymLink());
+        EXPECT_EQ(readRawFile(QFile::encodeName(copy)), readRawFile(wrappers + '/' + name));
+        EXPECT_TRUE(QFileInfo(copy).isExecutable());
+    }
+    EXPECT_EQ(readRawFile(game.fileBytes("build.exe")), QByteArray("#!/bin/sh\necho mine\n"));
+    EXPECT_TRUE(portWrappersReport(placed, game.pathBytes(), wrappers).contains(QStringLiteral("Als Kopien")));
+}
+
