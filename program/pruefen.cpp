@@ -1,12 +1,12 @@
 // levrado-pruefen: checks level files as Levrado's level tip reads them, a whole folder at a
 // time, and says for each whether the original game loads it, only a port, or neither, and
 // which faults it carries; writes the levels' pictures on request. Needs no display.
-#include "common/FileOps.h"
-#include "common/IoError.h"
-#include "common/LevelCheck.h"
-#include "common/LevelFiles.h"
-#include "common/MapPicture.h"
-#include "common/NameBytes.h"
+#include "common/fs/FileOps.h"
+#include "common/fs/IoError.h"
+#include "common/maps/LevelCheck.h"
+#include "common/levels/LevelFiles.h"
+#include "common/maps/MapPicture.h"
+#include "common/text/NameBytes.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
 // The main window's shipped-level panel: the tree of the game's episodes, extraction and play.
 #include "units/MOXEL2u.h"
 
-#include "common/GamePrograms.h"
-#include "common/ShippedLevels.h"
+#include "common/launch/GamePrograms.h"
+#include "common/levels/ShippedLevels.h"
 #include "platform/Dialogs.h"
 #include "platform/FileListBox.h"
 #include "platform/HandlerGuard.h"

@@ -1,8 +1,8 @@
 #include "units/multiu.h"
 
-#include "common/GamePrograms.h"
-#include "common/Launcher.h"
-#include "common/NameBytes.h"
+#include "common/launch/GamePrograms.h"
+#include "common/launch/Launcher.h"
+#include "common/text/NameBytes.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRoles.h"
 #include "platform/HandlerGuard.h"
