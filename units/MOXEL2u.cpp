@@ -1,10 +1,10 @@
 #include "units/MOXEL2u.h"
 
-#include "common/screen/FileInfoText.h"
-#include "common/levels/LevelFiles.h"
-#include "common/text/NameBytes.h"
 #include "common/fs/PathBytes.h"
+#include "common/levels/LevelFiles.h"
 #include "common/levels/ProgramDirectory.h"
+#include "common/screen/FileInfoText.h"
+#include "common/text/NameBytes.h"
 #include "platform/AppEvents.h"
 #include "platform/Dialogs.h"
 #include "platform/FileListBox.h"

@@ -1,10 +1,10 @@
 #include "units/froma_u.h"
 
+#include "common/fs/PathBytes.h"
 #include "common/levels/BlockCopy.h"
 #include "common/levels/Floppy.h"
 #include "common/levels/LevelFiles.h"
 #include "common/text/NameBytes.h"
-#include "common/fs/PathBytes.h"
 #include "platform/Dialogs.h"
 #include "platform/DirectoryListBox.h"
 #include "platform/FileListBox.h"

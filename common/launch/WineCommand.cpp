@@ -1,8 +1,8 @@
 #include "common/launch/WineCommand.h"
 
 #include "common/launch/DosCommand.h"
-#include "common/text/ForeignNames.h"
 #include "common/levels/LevelFiles.h"
+#include "common/text/ForeignNames.h"
 #include "common/text/NameBytes.h"
 
 WineCall wineCall(const QString& program, const QByteArray& programPath, const QString& parameters,
