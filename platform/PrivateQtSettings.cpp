@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QSettings>
 
-#include <sys/stat.h>
 #include <unistd.h>
 #include <csignal>
 

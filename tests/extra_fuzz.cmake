@@ -4,7 +4,10 @@ set(LEVRADO_FUZZ_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_gameconfig.cpp
   ${PROJECT_SOURCE_DIR}/common/game/GameConfig.cpp
   ${PROJECT_SOURCE_DIR}/common/text/Cp1252.cpp
-  ${PROJECT_SOURCE_DIR}/common/fs/FileOps.cpp
+  ${PROJECT_SOURCE_DIR}/common/fs/FileAccess.cpp
+  ${PROJECT_SOURCE_DIR}/common/fs/FileRead.cpp
+  ${PROJECT_SOURCE_DIR}/common/fs/FileReplace.cpp
+  ${PROJECT_SOURCE_DIR}/common/fs/FileStatus.cpp
   ${PROJECT_SOURCE_DIR}/common/text/NameBytes.cpp
   ${PROJECT_SOURCE_DIR}/common/fs/PathBytes.cpp
   ${PROJECT_SOURCE_DIR}/common/fs/IoError.cpp)
@@ -12,6 +15,10 @@ set(LEVRADO_FUZZ_HEADERS
   ${PROJECT_SOURCE_DIR}/common/game/GameConfig.h
   ${PROJECT_SOURCE_DIR}/common/text/Cp1252.h
   ${PROJECT_SOURCE_DIR}/common/fs/FileOps.h
+  ${PROJECT_SOURCE_DIR}/common/fs/FileAccess.h
+  ${PROJECT_SOURCE_DIR}/common/fs/FileRead.h
+  ${PROJECT_SOURCE_DIR}/common/fs/FileReplace.h
+  ${PROJECT_SOURCE_DIR}/common/fs/FileStatus.h
   ${PROJECT_SOURCE_DIR}/common/text/NameBytes.h
   ${PROJECT_SOURCE_DIR}/common/fs/PathBytes.h
   ${PROJECT_SOURCE_DIR}/common/fs/IoError.h)

@@ -1,6 +1,6 @@
 #include "common/fs/IoError.h"
 
-#include <sys/stat.h>
+#include "common/fs/FileStatus.h"
 
 #include <cerrno>
 
@@ -55,8 +55,7 @@ int ioCodeFromErrno(int err, const QByteArray& path)
     const qsizetype slash = path.lastIndexOf('/');
     if (slash < 0) return IoCode::FileNotFound;
     const QByteArray dir = slash == 0 ? QByteArray("/") : path.left(slash);
-    struct stat info {};
-    return ::stat(dir.constData(), &info) == 0 && S_ISDIR(info.st_mode) ? IoCode::FileNotFound : IoCode::PathNotFound;
+    return FileOps::isDirectory(dir) ? IoCode::FileNotFound : IoCode::PathNotFound;
 }
 
 void throwIoErrorAt(int err, const QByteArray& path) { throw EInOutError(ioCodeFromErrno(err, path)); }

@@ -1,12 +1,9 @@
 #include "common/game/GameConfig.h"
 
-#include "common/text/Cp1252.h"
 #include "common/fs/FileOps.h"
 #include "common/fs/IoError.h"
+#include "common/text/Cp1252.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cerrno>
 
 #include <optional>
@@ -361,13 +358,14 @@ bool planBothFiles(GameFile& commit, GameFile& cfg, const QString& playerCountTe
 // A game file that is a link stays one: its target is the file rewritten.
 void inspect(GameFile& file)
 {
-    struct stat info {};
-    if (::lstat(file.game.constData(), &info) != 0) throwIoErrorAt(errno, file.game);
-    file.linked = S_ISLNK(info.st_mode);
+    const auto own = FileOps::statusAt(file.game, FileOps::Links::DoNotFollow);
+    if (!own) throwIoErrorAt(errno, file.game);
+    file.linked = S_ISLNK(own->st_mode);
     file.target = file.linked ? FileOps::finalTarget(file.game) : file.game;
-    if (::stat(file.target.constData(), &info) != 0) throwIoErrorAt(errno, file.target);
-    file.readOnly = FileOps::isMarkedReadOnly(file.target, info);
-    file.access = FileOps::accessAt(file.target, info);
+    const auto info = FileOps::statusAt(file.target);
+    if (!info) throwIoErrorAt(errno, file.target);
+    file.readOnly = FileOps::isMarkedReadOnly(file.target, *info);
+    file.access = FileOps::accessAt(file.target, *info);
 }
 
 // Writes the new contents completely: into the designed work file, created afresh, or for
@@ -412,7 +410,7 @@ void putInPlace(GameFile& file, const ConfigMessages& messages)
 void removeUnplacedWorkFiles(std::initializer_list<GameFile*> files)
 {
     for (GameFile* file : files) {
-        if (file->written && !file->kept) ::unlink(file->work.constData());
+        if (file->written && !file->kept) FileOps::removeName(file->work);
         file->besideTarget.reset();
     }
 }

@@ -2,16 +2,13 @@
 
 #include "common/fs/FileOps.h"
 #include "common/fs/IoError.h"
+#include "common/fs/PathBytes.h"
 #include "common/launch/Launcher.h"
 #include "common/text/NameBytes.h"
-#include "common/fs/PathBytes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 
@@ -37,11 +34,9 @@ QByteArray linkPathIn(const QByteArray& gameDir) { return joinPath(gameDir, kLev
 // anything unreadable is not ours.
 bool sameContents(const QByteArray& path, const QByteArray& program)
 {
-    struct stat file {};
-    struct stat ours {};
-    if (stat(path.constData(), &file) != 0 || stat(program.constData(), &ours) != 0 || file.st_size != ours.st_size) {
-        return false;
-    }
+    const auto file = FileOps::statusAt(path);
+    const auto ours = FileOps::statusAt(program);
+    if (!file || !ours || file->st_size != ours->st_size) return false;
     try {
         return FileOps::readWholeFile(path) == FileOps::readWholeFile(program);
     } catch (const std::exception&) {
@@ -53,28 +48,28 @@ bool sameContents(const QByteArray& path, const QByteArray& program)
 ExistingLevrado existingLevrado(const QByteArray& gameDir, const QByteArray& levradoProgram, QByteArray& target)
 {
     const QByteArray path = linkPathIn(gameDir);
-    struct stat status {};
-    if (lstat(path.constData(), &status) != 0) {
+    const auto status = FileOps::statusAt(path, FileOps::Links::DoNotFollow);
+    if (!status) {
         if (errno == ENOENT) return ExistingLevrado::None;
         return ExistingLevrado::Foreign;
     }
-    if (S_ISLNK(status.st_mode)) {
+    if (S_ISLNK(status->st_mode)) {
         target = symbolicLinkTarget(path);
         const auto linked = FileOps::identityAt(path);
         const auto ours = FileOps::identityAt(levradoProgram);
         return linked && ours && *linked == *ours ? ExistingLevrado::OurLink : ExistingLevrado::OtherLink;
     }
-    if (S_ISREG(status.st_mode) && sameContents(path, levradoProgram)) return ExistingLevrado::OurProgram;
+    if (S_ISREG(status->st_mode) && sameContents(path, levradoProgram)) return ExistingLevrado::OurProgram;
     return ExistingLevrado::Foreign;
 }
 
 // What a thing found under the link's name is, for the refusal.
 QString kindOf(const QByteArray& path)
 {
-    struct stat status {};
-    if (lstat(path.constData(), &status) != 0) return QStringLiteral("etwas, das sich nicht ansehen lässt");
-    if (S_ISDIR(status.st_mode)) return QStringLiteral("ein Verzeichnis");
-    if (S_ISREG(status.st_mode)) return QStringLiteral("eine andere Datei");
+    const auto status = FileOps::statusAt(path, FileOps::Links::DoNotFollow);
+    if (!status) return QStringLiteral("etwas, das sich nicht ansehen lässt");
+    if (S_ISDIR(status->st_mode)) return QStringLiteral("ein Verzeichnis");
+    if (S_ISREG(status->st_mode)) return QStringLiteral("eine andere Datei");
     return QStringLiteral("eine Sonderdatei (FIFO, Gerät oder Socket)");
 }
 
@@ -86,21 +81,6 @@ QString kindOf(const QByteArray& path)
                        "das Verzeichnis nicht ein: benennen Sie %3 um oder entfernen Sie es, und versuchen Sie es "
                        "dann noch einmal.")
             .arg(shownName(path), kindOf(path), quotedName(QString::fromLatin1(kLevradoLinkName))));
-}
-
-bool isDirectory(const QByteArray& path)
-{
-    struct stat status {};
-    return stat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-// Creates `dir` and the directories above it that are missing.
-bool makePath(const QByteArray& dir)
-{
-    if (isDirectory(dir)) return true;
-    const QByteArray parent = directoryOf(dir);
-    if (parent != dir && !makePath(parent)) return false;
-    return mkdir(dir.constData(), 0777) == 0 || (errno == EEXIST && isDirectory(dir));
 }
 
 // `path` as an argument of printf(1)'s "%b": printable ASCII as it is, every other byte (and
@@ -240,12 +220,10 @@ GameDirPlan planGameDir(const QByteArray& gameDir, const QByteArray& levradoProg
     GameDirPlan plan;
     plan.gameDir = cleanAbsolutePath(gameDir);
     plan.levradoProgram = levradoProgram;
-    if (!isDirectory(plan.gameDir)) {
+    if (!FileOps::isDirectory(plan.gameDir)) {
         throw GameDirSetupError(QStringLiteral("Das Verzeichnis %1 gibt es nicht.").arg(shownName(gameDir)));
     }
-    struct stat program {};
-    if (stat(levradoProgram.constData(), &program) != 0 || !S_ISREG(program.st_mode) ||
-        access(levradoProgram.constData(), X_OK) != 0) {
+    if (!FileOps::isRegularFile(levradoProgram) || !FileOps::mayExecute(levradoProgram)) {
         throw GameDirSetupError(
             QStringLiteral("Levrado ist nicht installiert: %1 fehlt.").arg(shownName(levradoProgram)));
     }
@@ -288,18 +266,14 @@ QByteArray placeLevradoLink(const GameDirPlan& plan, bool replaceOtherLink)
         if (!replaceOtherLink || existingTarget != plan.existingTarget) {
             throw GameDirSetupError(QStringLiteral("Der Verweis %1 wurde nicht ersetzt.").arg(shownName(link)));
         }
-        const QByteArray fresh = link + ".new-" + QByteArray::number(getpid());
-        if (symlink(target.constData(), fresh.constData()) != 0) failLink(plan.gameDir, errno);
-        if (rename(fresh.constData(), link.constData()) != 0) {
-            const int err = errno;
-            unlink(fresh.constData());
-            failLink(plan.gameDir, err);
-        }
+        const int err = FileOps::placeSymbolicLink(target, link, FileOps::Replace::Link);
+        if (err != 0) failLink(plan.gameDir, err);
         return link;
     }
     case ExistingLevrado::None: break;
     }
-    if (symlink(target.constData(), link.constData()) != 0) failLink(plan.gameDir, errno);
+    const int err = FileOps::placeSymbolicLink(target, link);
+    if (err != 0) failLink(plan.gameDir, err);
     return link;
 }
 
@@ -310,7 +284,7 @@ QByteArray writeGameDirDesktopEntry(const QByteArray& gameDir, const QByteArray&
         return GameDirSetupError(
             QStringLiteral("Der Menüeintrag %1 kann nicht geschrieben werden.").arg(shownName(entry)));
     };
-    if (!makePath(applicationsDir)) throw failed();
+    if (!FileOps::makeDirectories(applicationsDir)) throw failed();
     // Whole or not at all: written beside the entry and put in its place when complete.
     try {
         FileOps::WorkFile file(entry);

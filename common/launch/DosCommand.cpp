@@ -1,12 +1,11 @@
 #include "common/launch/DosCommand.h"
 
-#include "common/text/ForeignNames.h"
+#include "common/fs/FileStatus.h"
 #include "common/levels/LevelFiles.h"
+#include "common/text/ForeignNames.h"
 #include "common/text/NameBytes.h"
 
 #include <QProcess>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,16 +66,6 @@ QList<Argument> splitArguments(const QString& text)
     return result;
 }
 
-// The real location of a path, links resolved; empty when it does not exist.
-QByteArray realPathOf(const QByteArray& path)
-{
-    char* resolved = ::realpath(path.constData(), nullptr);
-    if (!resolved) return {};
-    QByteArray real(resolved);
-    std::free(resolved);
-    return real;
-}
-
 // The part of `path` below `dir` ("SUB/X.MAP"), by its text or, where a symbolic link
 // makes the texts differ, by the real location of its directory; a null array when the
 // path is not inside `dir`.
@@ -87,8 +76,8 @@ QByteArray relativeUnder(const QByteArray& path, const QByteArray& dir)
     if (cleanDir == "/") return {};
     const QByteArray cleanPath = cleanAbsolutePath(path);
     if (cleanPath.startsWith(cleanDir + '/')) return cleanPath.mid(cleanDir.size() + 1);
-    const QByteArray realParent = realPathOf(directoryOf(cleanPath));
-    const QByteArray realDir = realPathOf(cleanDir);
+    const QByteArray realParent = FileOps::realPathOf(directoryOf(cleanPath));
+    const QByteArray realDir = FileOps::realPathOf(cleanDir);
     if (realParent.isEmpty() || realDir.isEmpty()) return {};
     if (realParent == realDir) return fileNameOf(cleanPath);
     if (realParent.startsWith(realDir + '/')) return realParent.mid(realDir.size() + 1) + '/' + fileNameOf(cleanPath);
@@ -151,9 +140,8 @@ QStringList bareFileNames(const QString& parameters, const QByteArray& currentDi
         if (value.contains(u'/')) continue;
         const bool levelFile = value.endsWith(QLatin1String(".map"), Qt::CaseInsensitive);
         const QByteArray name = argumentBytes(value);
-        struct stat info {};
         const QByteArray path = joinPath(currentDir, resolveNameIgnoringCase(currentDir, name));
-        if (levelFile || (::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode))) names.append(value);
+        if (levelFile || FileOps::isRegularFile(path)) names.append(value);
     }
     return names;
 }

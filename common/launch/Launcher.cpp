@@ -1,15 +1,15 @@
 #include "common/launch/Launcher.h"
 
-#include "common/launch/DosCommand.h"
+#include "common/fs/FileStatus.h"
 #include "common/fs/IoError.h"
-#include "common/levels/LevelFiles.h"
-#include "common/text/NameBytes.h"
+#include "common/launch/DosCommand.h"
 #include "common/launch/ProgramKind.h"
 #include "common/launch/WineCommand.h"
+#include "common/levels/LevelFiles.h"
+#include "common/text/NameBytes.h"
 
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,13 +39,7 @@ bool hasExtension(const QByteArray& name)
     return dot >= 0 && dot + 1 < file.size();
 }
 
-bool isRegularFile(const QByteArray& path)
-{
-    struct stat info {};
-    return ::stat(path.constData(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool isExecutableFile(const QByteArray& path) { return isRegularFile(path) && ::access(path.constData(), X_OK) == 0; }
+bool isExecutableFile(const QByteArray& path) { return FileOps::isRegularFile(path) && FileOps::mayExecute(path); }
 
 QByteArray absolute(const QByteArray& path)
 {
@@ -67,7 +61,7 @@ QByteArray findInCurrentDir(const QByteArray& program, const QByteArray& dir)
     for (const QByteArray& candidate : withCompletions(program)) {
         const QByteArray path =
             joinPath(dir.isEmpty() ? QByteArrayLiteral(".") : dir, resolveNameIgnoringCase(dir, candidate));
-        if (isRegularFile(path)) return absolute(path);
+        if (FileOps::isRegularFile(path)) return absolute(path);
     }
     return {};
 }
@@ -108,7 +102,7 @@ QByteArray findProgram(const QString& program, const QByteArray& currentDir, con
     if (name.isEmpty()) return {};
     if (name.contains('/')) {
         const QByteArray path = name.startsWith('/') ? name : joinPath(currentDir, name);
-        return isRegularFile(path) ? path : QByteArray();
+        return FileOps::isRegularFile(path) ? path : QByteArray();
     }
     const QByteArray local = findInCurrentDir(name, currentDir);
     if (!local.isEmpty()) return local;

@@ -6,9 +6,6 @@
 
 #include <QtEndian>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 namespace {
@@ -44,7 +41,7 @@ ProgramKind classifyProgram(const QByteArray& path)
     if (head.startsWith("\x7f"
                         "ELF") ||
         head.startsWith("#!")) {
-        return ::access(path.constData(), X_OK) == 0 ? ProgramKind::Native : ProgramKind::NotExecutable;
+        return FileOps::mayExecute(path) ? ProgramKind::Native : ProgramKind::NotExecutable;
     }
     const QByteArray name = fileNameOf(path);
     const qsizetype dot = name.lastIndexOf('.');

@@ -1,11 +1,10 @@
 #include "common/levels/BlockCopy.h"
 
 #include "common/fs/FileOps.h"
-#include "common/levels/Floppy.h"
 #include "common/fs/IoError.h"
+#include "common/levels/Floppy.h"
 #include "common/text/NameBytes.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -37,9 +36,10 @@ void openInPlace(Target& target, const struct stat& info)
 void openTarget(Target& target, const QByteArray& destination, const struct stat& sourceInfo, bool& ontoItself)
 {
     const QByteArray local = FileOps::finalTarget(destination);
-    struct stat info {};
-    const bool exists = ::stat(local.constData(), &info) == 0;
-    if (exists && info.st_dev == sourceInfo.st_dev && info.st_ino == sourceInfo.st_ino) {
+    const auto status = FileOps::statusAt(local);
+    const bool exists = status.has_value();
+    const struct stat info = status.value_or(sourceInfo);
+    if (exists && FileOps::identityOf(info) == FileOps::identityOf(sourceInfo)) {
         ontoItself = true;
         return;
     }

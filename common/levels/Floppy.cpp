@@ -1,13 +1,13 @@
 #include "common/levels/Floppy.h"
 
 #include "common/fs/IoError.h"
-#include "common/text/NameBytes.h"
 #include "common/fs/PathBytes.h"
+#include "common/text/NameBytes.h"
 
 #include <QFileInfo>
 #include <QStorageInfo>
 
-#include <sys/stat.h>
+#include "common/fs/FileStatus.h"
 
 #include <optional>
 
@@ -17,12 +17,6 @@ QByteArray g_standInRoot;
 
 // Where a floppy is mounted on Debian and its relatives, in the order they are tried.
 constexpr const char* kMountPoints[] = {"/media/floppy0", "/media/floppy", "/mnt/floppy"};
-
-bool isDirectory(const QByteArray& dir)
-{
-    struct stat info {};
-    return ::stat(dir.constData(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 // The mount points are plain ASCII: Qt's text paths reach them unchanged.
 bool isMountPoint(const char* dir)
@@ -39,7 +33,7 @@ QByteArray withSlash(const QByteArray& dir) { return dir.endsWith('/') ? dir : d
 std::optional<QByteArray> mountedRoot()
 {
     if (!g_standInRoot.isEmpty()) {
-        if (!isDirectory(g_standInRoot)) return std::nullopt;
+        if (!FileOps::isDirectory(g_standInRoot)) return std::nullopt;
         return withSlash(cleanAbsolutePath(g_standInRoot));
     }
     for (const char* candidate : kMountPoints) {

@@ -5,7 +5,6 @@
 #include "common/text/NameBytes.h"
 
 #include <fnmatch.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -128,9 +127,8 @@ QByteArray levelFileName(const QByteArray& levelName, const QByteArray& pickedPa
     // Only a picked file that carries this level name stands for it.
     if (pickedPath.isEmpty() || levelNameFromPath(pickedPath) != levelName)
         return resolveNameIgnoringCase(QByteArray(), madeUp);
-    struct stat info {};
     const QByteArray picked = fileNameOf(pickedPath);
-    if (::stat(pickedPath.constData(), &info) == 0 && S_ISREG(info.st_mode)) return picked;
+    if (FileOps::isRegularFile(pickedPath)) return picked;
     return madeUp;
 }
 
@@ -138,8 +136,7 @@ QByteArray resolveNameIgnoringCase(const QByteArray& dir, const QByteArray& name
 {
     if (name.isEmpty() || name.contains('/')) return name;
     const QByteArray base = dir.isEmpty() ? QByteArrayLiteral(".") : dir;
-    struct stat info {};
-    if (::stat(joinPath(base, name).constData(), &info) == 0) return name;
+    if (FileOps::statusAt(joinPath(base, name))) return name;
     FileOps::DirectoryReader entries(base);
     if (!entries.isOpen()) return name;
     // Compared as parameter texts: lossless, so two names that are not UTF-8 never match

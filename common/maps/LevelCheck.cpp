@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-#include <sys/stat.h>
+#include "common/fs/FileStatus.h"
 
 namespace {
 
@@ -23,8 +23,7 @@ QByteArray joinedText(const CheckedFile& file)
 
 QList<QByteArray> filesOfPath(const QByteArray& path)
 {
-    struct stat info {};
-    if (::stat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) return {path};
+    if (!FileOps::isDirectory(path)) return {path};
     QList<QByteArray> files;
     for (const ListedName& name : listMatchingNames(path, QStringLiteral("*.map")))
         files.append(joinPath(path, name.bytes));

@@ -4,8 +4,6 @@
 #include "common/fs/IoError.h"
 #include "common/maps/MapReader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 namespace {
@@ -31,12 +29,12 @@ MapFileBytes readMapFileBytes(const QByteArray& path)
 {
     // Says what the path names when it is no regular file; the open below takes only a
     // regular one, without ever waiting (a FIFO put in its place meanwhile is refused).
-    struct stat info {};
-    if (::stat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        return failed(S_ISDIR(info.st_mode) ? QStringLiteral("ein Verzeichnis")
-                                            : QStringLiteral("keine gewöhnliche Datei"));
+    if (const auto status = FileOps::statusAt(path); status && !S_ISREG(status->st_mode)) {
+        return failed(S_ISDIR(status->st_mode) ? QStringLiteral("ein Verzeichnis")
+                                               : QStringLiteral("keine gewöhnliche Datei"));
     }
     try {
+        struct stat info {};
         const FileOps::Descriptor file = FileOps::openRegularForReading(path, info);
         MapFileBytes result;
         result.stamp = FileOps::stampOf(info);
