@@ -108,7 +108,7 @@ QString notTheListedFileMessage(const QString& path)
                       "Es wurde nichts kopiert.");
 }
 
-qint64 CopySource::size() const
+qint64 CopySource::byteCount() const
 {
     struct stat info {};
     if (!m_file.isOpen()) throw EInOutError(IoCode::InvalidHandle);
@@ -135,7 +135,7 @@ CopyDestination floppyDestination(const QByteArray& name)
 
 void BlockCopy(CopySource source, const CopyDestination& destination, QStringView tail, const CopyReport& report)
 {
-    const qint64 size = source.size();
+    const qint64 size = source.byteCount();
     if (report.started) report.started(copyStatusText(source.path(), size, tail));
     QByteArray local;
     try {

@@ -55,7 +55,7 @@ public:
     // The local path opened.
     const QByteArray& localPath() const { return m_local; }
     // Size in bytes; raises the standard I/O error when nothing is open.
-    qint64 size() const;
+    qint64 byteCount() const;
     int handle() const { return m_file.get(); }
     void close();
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-QString line(const QString& text, const char* style = nullptr)
+QString paragraph(const QString& text, const char* style = nullptr)
 {
     const QString escaped = text.toHtmlEscaped();
     return style ? QStringLiteral("<p style=\"margin:0; %1\">%2</p>").arg(QString::fromLatin1(style), escaped)
@@ -16,14 +16,17 @@ QString line(const QString& text, const char* style = nullptr)
 
 // A table of the picture's width holds everything: the tip takes the table's width, and the
 // lines wrap within it.
-QString column(const QString& content)
+QString pictureWideTable(const QString& content)
 {
     return QStringLiteral("<table width=\"%1\" cellspacing=\"0\" cellpadding=\"0\"><tr><td>%2</td></tr></table>")
         .arg(kMapPictureSide)
         .arg(content);
 }
 
-QString notAMap(const QString& reason) { return column(line(notAMapHeading(), "font-weight:bold") + line(reason)); }
+QString notAMap(const QString& reason)
+{
+    return pictureWideTable(paragraph(notAMapHeading(), "font-weight:bold") + paragraph(reason));
+}
 
 QString embeddedPicture(const QByteArray& png)
 {
@@ -43,12 +46,12 @@ QString mapPreviewTip(const MapFileBytes& file)
     if (!reading.level) return notAMap(reading.problem);
     const MapLevel& level = *reading.level;
     const MapTipLines lines = mapTipLines(level);
-    QString content = embeddedPicture(mapPicturePng(level)) + line(lines.facts);
+    QString content = embeddedPicture(mapPicturePng(level)) + paragraph(lines.facts);
     if (!lines.portReasons.isEmpty()) {
         // The reasons indented under their heading, so that a wrapped one is told from the next.
-        content += line(portOnlyHeading(), "color:#b00000; font-weight:bold");
-        for (const QString& reason : lines.portReasons) content += line(reason, "color:#b00000; margin-left:10px");
+        content += paragraph(portOnlyHeading(), "color:#b00000; font-weight:bold");
+        for (const QString& reason : lines.portReasons) content += paragraph(reason, "color:#b00000; margin-left:10px");
     }
-    if (!lines.faults.isEmpty()) content += line(lines.faults, "color:#805000");
-    return column(content);
+    if (!lines.faults.isEmpty()) content += paragraph(lines.faults, "color:#805000");
+    return pictureWideTable(content);
 }
