@@ -37,7 +37,7 @@ if(LEVRADO_GAME_DIR_LAYOUT)
 else()
   file(RELATIVE_PATH LEVRADO_README_FROM_PROGRAM /prefix/${LEVRADO_PROGRAM_DIR} /prefix/${CMAKE_INSTALL_DOCDIR}/README.md)
 endif()
-target_compile_definitions(levrado_ui PRIVATE LEVRADO_README_FROM_PROGRAM="${LEVRADO_README_FROM_PROGRAM}")
+target_compile_definitions(levrado_units PRIVATE LEVRADO_README_FROM_PROGRAM="${LEVRADO_README_FROM_PROGRAM}")
 
 # The README as installed: its first line carries Levrado's file mark (an HTML comment, which
 # Markdown does not show), so that an install recognises it as Levrado's.

@@ -4,7 +4,7 @@
 // background; until then the tip says "Vorschau wird gelesen …". Finished tips are kept
 // per file, by its identity, modification time and change time, so a file is read again
 // only when it has changed. The list itself never waits for any of this.
-#include "common/MapFile.h"
+#include "common/maps/MapFile.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "platform/PrivateQtSettings.h"
 
-#include "common/FileOps.h"
-#include "common/PathBytes.h"
+#include "common/fs/FileOps.h"
+#include "common/fs/PathBytes.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,10 +2,10 @@
 // starts Levrado there. The menu entry of the installed program starts this one; from a
 // terminal it takes the game directory as its argument, which reaches any directory, also
 // one whose name Qt's chooser cannot show.
-#include "common/GameDirSetup.h"
-#include "common/NameBytes.h"
-#include "common/NativePort.h"
-#include "common/PathBytes.h"
+#include "common/fs/PathBytes.h"
+#include "common/game/GameDirSetup.h"
+#include "common/launch/NativePort.h"
+#include "common/text/NameBytes.h"
 #include "platform/ApplicationStart.h"
 #include "platform/EndSignals.h"
 #include "platform/PrivateQtSettings.h"

@@ -2,9 +2,9 @@
 // quoting, and the whole step as a child process with a home of its own.
 #include "GameDir.h"
 
-#include "common/FileOps.h"
-#include "common/GameDirSetup.h"
-#include "common/NativePort.h"
+#include "common/fs/FileOps.h"
+#include "common/game/GameDirSetup.h"
+#include "common/launch/NativePort.h"
 
 #include <gtest/gtest.h>
 

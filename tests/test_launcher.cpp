@@ -1,11 +1,11 @@
 // Starting outside programs: the shell's search, and what a started program receives.
 #include "GameDir.h"
 
-#include "common/GamePrograms.h"
-#include "common/Launcher.h"
-#include "common/IoError.h"
-#include "common/LevelFiles.h"
-#include "common/NameBytes.h"
+#include "common/launch/GamePrograms.h"
+#include "common/launch/Launcher.h"
+#include "common/fs/IoError.h"
+#include "common/levels/LevelFiles.h"
+#include "common/text/NameBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include "MapWriter.h"
 #include "QtPrinters.h"
 
-#include "common/MapDescription.h"
-#include "common/MapFile.h"
-#include "common/MapOutline.h"
-#include "common/MapPicture.h"
-#include "common/MapReader.h"
+#include "common/maps/MapDescription.h"
+#include "common/maps/MapFile.h"
+#include "common/maps/MapOutline.h"
+#include "common/maps/MapPicture.h"
+#include "common/maps/MapReader.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the virtual test and the network test with real files and stand-in programs.
 #include "FormsFixture.h"
 
-#include "common/GameConfig.h"
+#include "common/game/GameConfig.h"
 #include "units/MOXEL2u.h"
 #include "units/multiu.h"
 

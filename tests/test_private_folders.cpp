@@ -1,6 +1,6 @@
 // The private folders in which Qt's dialogs keep their state during a run: at start-up only
 // folders that carry a running Levrado's mark, whose lock nobody holds any more, are removed.
-#include "common/FileOps.h"
+#include "common/fs/FileOps.h"
 #include "platform/PrivateQtSettings.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ protected:
         return dir;
     }
 
-    bool exists(const QByteArray& p) const { return FileOps::linkStatusAt(p).has_value(); }
+    bool exists(const QByteArray& p) const { return FileOps::statusAt(p, FileOps::Links::DoNotFollow).has_value(); }
 };
 
 TEST_F(PrivateFolders, FoldersWithoutTheMarkStayWhateverTheirName)
@@ -68,10 +68,10 @@ TEST_F(PrivateFolders, OnlyARealFolderWithARealMarkIsRemoved)
     const QByteArray target = folderWithNotes("elsewhere");
     FileOps::placeHeldMark(target);
     const QByteArray link = path("levrado-999999996-link01");
-    ASSERT_EQ(FileOps::makeSymbolicLink(target, link), 0);
+    ASSERT_EQ(FileOps::placeSymbolicLink(target, link), 0);
     // A mark that is a link to some file: no mark.
     const QByteArray linkedMark = folderWithNotes("levrado-999999995-mark02");
-    ASSERT_EQ(FileOps::makeSymbolicLink(target + "/notes.txt", linkedMark + "/" + FileOps::kHeldMarkName), 0);
+    ASSERT_EQ(FileOps::placeSymbolicLink(target + "/notes.txt", linkedMark + "/" + FileOps::kHeldMarkName), 0);
     // A mark that is a folder: no mark.
     const QByteArray folderMark = folderWithNotes("levrado-999999994-mark03");
     ASSERT_EQ(::mkdir((folderMark + "/" + FileOps::kHeldMarkName).constData(), 0700), 0);
@@ -88,7 +88,7 @@ TEST_F(PrivateFolders, TheRunningProgramsOwnFolderIsMarkedAndHeld)
     keepQtSettingsPrivate();
     const QByteArray own = QFile::encodeName(privateQtSettingsDir());
     ASSERT_FALSE(own.isEmpty());
-    const auto mark = FileOps::linkStatusAt(own + "/" + FileOps::kHeldMarkName);
+    const auto mark = FileOps::statusAt(own + "/" + FileOps::kHeldMarkName, FileOps::Links::DoNotFollow);
     ASSERT_TRUE(mark.has_value());
     EXPECT_TRUE(S_ISREG(mark->st_mode));
     // Another run's clean-up (which does not know it as its own) leaves it alone while this

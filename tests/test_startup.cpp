@@ -1,7 +1,7 @@
 // Start-up: the window set, the shared state and the main window's first re-read.
 #include "FormsFixture.h"
 
-#include "common/FileOps.h"
+#include "common/fs/FileOps.h"
 #include "platform/FileListBox.h"
 #include "units/Forms.h"
 #include "platform/GroupBox.h"
