@@ -1,6 +1,7 @@
 #include "platform/MapPreviewTip.h"
 
-#include "common/MapPreviewText.h"
+#include "common/levels/LevelFiles.h"
+#include "common/maps/MapPreviewText.h"
 #include "platform/FileListBox.h"
 
 #include <QAbstractItemModel>

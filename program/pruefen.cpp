@@ -1,19 +1,18 @@
 // levrado-pruefen: checks level files as Levrado's level tip reads them, a whole folder at a
 // time, and says for each whether the original game loads it, only a port, or neither, and
 // which faults it carries; writes the levels' pictures on request. Needs no display.
-#include "common/FileOps.h"
-#include "common/IoError.h"
-#include "common/LevelCheck.h"
-#include "common/LevelFiles.h"
-#include "common/MapPicture.h"
-#include "common/NameBytes.h"
+#include "common/fs/FileOps.h"
+#include "common/fs/IoError.h"
+#include "common/levels/LevelFiles.h"
+#include "common/maps/LevelCheck.h"
+#include "common/maps/MapPicture.h"
+#include "common/text/NameBytes.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <malloc.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <csignal>
 #include <cstdio>
@@ -95,10 +94,9 @@ QString shownInMessage(const QByteArray& path) { return shownName(escapedForRepo
 QString pictureFolderProblem(const QByteArray& folder)
 {
     const QString shown = shownInMessage(folder);
-    const std::optional<struct stat> info = FileOps::statusAt(folder);
-    if (!info) return QStringLiteral("Den Bildordner %1 gibt es nicht").arg(shown);
-    if (!S_ISDIR(info->st_mode)) return QStringLiteral("%1 ist kein Ordner").arg(shown);
-    if (!FileOps::mayCreateFilesIn(folder)) {
+    if (!FileOps::statusAt(folder)) return QStringLiteral("Den Bildordner %1 gibt es nicht").arg(shown);
+    if (!FileOps::isDirectory(folder)) return QStringLiteral("%1 ist kein Ordner").arg(shown);
+    if (!FileOps::mayWriteInto(folder)) {
         return QStringLiteral("In den Bildordner %1 kann nicht geschrieben werden").arg(shown);
     }
     return QString();

@@ -5,9 +5,9 @@
 // number of its records, that its outline stays inside the picture, and that the port-only
 // reasons follow the version and the original game's limits.
 #include "common/maps/LevelReading.h"
-#include "common/MapDescription.h"
-#include "common/MapOutline.h"
-#include "common/MapReader.h"
+#include "common/maps/MapDescription.h"
+#include "common/maps/MapOutline.h"
+#include "common/maps/MapReader.h"
 
 #include <QByteArrayView>
 

@@ -4,11 +4,11 @@
 #include "QtPrinters.h"
 
 #include "common/maps/LevelReading.h"
-#include "common/MapDescription.h"
-#include "common/MapFile.h"
-#include "common/MapOutline.h"
-#include "common/MapPicture.h"
-#include "common/MapReader.h"
+#include "common/maps/MapDescription.h"
+#include "common/maps/MapFile.h"
+#include "common/maps/MapOutline.h"
+#include "common/maps/MapPicture.h"
+#include "common/maps/MapReader.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "FormsFixture.h"
 #include "MapWriter.h"
 
-#include "common/GameConfig.h"
+#include "common/game/GameConfig.h"
 #include "common/maps/MapPreviewReader.h"
 #include "units/MOXEL2u.h"
 #include "units/multiu.h"

@@ -2,8 +2,8 @@
 // The multiplayer test window: tests the current level with simulated players on this
 // computer, or over the network after writing the player count, the player name and the
 // chat macros into the game's configuration files.
-#include "common/GameConfig.h"
-#include "common/MapPreviewText.h"
+#include "common/game/GameConfig.h"
+#include "common/maps/MapPreviewText.h"
 #include "platform/Edit.h"
 #include "platform/Form.h"
 #include "platform/TrackBar.h"
