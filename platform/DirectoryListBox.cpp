@@ -1,8 +1,8 @@
 #include "platform/DirectoryListBox.h"
 
-#include "common/DirectoryLines.h"
-#include "common/Floppy.h"
-#include "common/PathBytes.h"
+#include "common/fs/PathBytes.h"
+#include "common/levels/Floppy.h"
+#include "common/screen/DirectoryLines.h"
 #include "platform/HandlerGuard.h"
 
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "platform/FileListBox.h"
 
-#include "common/IoError.h"
-#include "common/LevelFiles.h"
+#include "common/fs/IoError.h"
+#include "common/levels/LevelFiles.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>

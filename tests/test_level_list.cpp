@@ -1,9 +1,9 @@
 // The level list: what it shows, when it is read again, and what a selection does.
 #include "FormsFixture.h"
 
-#include "common/FileInfoText.h"
-#include "common/IoError.h"
-#include "common/LevelFiles.h"
+#include "common/screen/FileInfoText.h"
+#include "common/fs/IoError.h"
+#include "common/levels/LevelFiles.h"
 #include "platform/FileListBox.h"
 #include "units/MOXEL2u.h"
 #include "units/help_u.h"

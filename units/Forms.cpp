@@ -12,7 +12,7 @@
 #include "units/kop_u.h"
 #include "units/multiu.h"
 
-#include "common/Launcher.h"
+#include "common/launch/Launcher.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,6 @@
 #include "units/info_u.h"
 
+#include "platform/Button.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Look.h"
 #include "platform/Picture.h"
@@ -205,10 +206,8 @@ void TInfo::createControls()
     setBaseColor(Memo1, toolkitColor(tc::Black));
     setTextColor(Memo1, toolkitColor(tc::Aqua));
 
-    Button1 = new QPushButton(QStringLiteral("&OK, es reicht! Fenster schließen !"), this);
-    Button1->setGeometry(248, 370, 225, 25);
+    Button1 = makeButton(this, QStringLiteral("&OK, es reicht! Fenster schließen !"), QRect(248, 370, 225, 25));
     Button1->setFont(sansFont(11, true));
-    Button1->setAutoDefault(true);
     setTextColor(Button1, toolkitColor(tc::Black));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
 

@@ -1,7 +1,7 @@
 #pragma once
 // The about window: two pictures, a notice, and credits that scroll up into view, pause,
 // slide out to the left and start again, while the "C r e d i t s" panel pulses in colour.
-#include "common/CreditsAnimation.h"
+#include "common/screen/CreditsAnimation.h"
 #include "platform/Form.h"
 #include "platform/Picture.h"
 
