@@ -6,6 +6,7 @@
 // designed.
 // Usage: bench_about_cpu DIR SECONDS
 // Prints "<animating %> <idle %> <bare timers %> <scroll interval ms> <pulse interval ms>".
+#include "CpuTime.h"
 #include "EventWait.h"
 #include "units/Forms.h"
 #include "units/MOXEL2u.h"
@@ -24,13 +25,6 @@
 #include <utility>
 
 namespace {
-
-double cpuMilliseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 // Runs the event loop for `milliseconds` and gives the process's CPU time in that span as
 // a share of one core, in percent.

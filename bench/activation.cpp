@@ -3,6 +3,7 @@
 // painted list, and from F5 to the painted list. Usage: bench_activation DIR RUNS
 // Prints "<activation: median wall ms> <median CPU ms> <F5: median wall ms> <median CPU ms>
 // <entries listed>".
+#include "CpuTime.h"
 #include "EventWait.h"
 #include "platform/FileListBox.h"
 #include "units/Forms.h"
@@ -24,13 +25,6 @@
 #include <vector>
 
 namespace {
-
-double cpuMilliseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 // Notes the activation of the main window and the first paint of its list after it.
 class Watcher : public QObject {

@@ -6,11 +6,11 @@
 // Usage: bench_map_preview   (prints one table row per figure, medians)
 #include "MapWriter.h"
 
-#include "common/MapFile.h"
-#include "common/MapOutline.h"
-#include "common/MapPicture.h"
-#include "common/MapPreviewText.h"
-#include "common/MapReader.h"
+#include "common/maps/MapFile.h"
+#include "common/maps/MapOutline.h"
+#include "common/maps/MapPicture.h"
+#include "common/maps/MapPreviewText.h"
+#include "common/maps/MapReader.h"
 #include "platform/FileListBox.h"
 #include "platform/MapPreviewTip.h"
 

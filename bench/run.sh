@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs and prints Levrado's figures beside their yardsticks:
-# start-up time to the painted main window and peak memory against a bare Qt window, and
-# re-reading a level directory of 10,000 files against `find | sort -f`; and, on a real
-# display (Xvfb with openbox), the time from the main window's activation to its painted
+# on a real display (the one in use, else Xvfb with openbox), start-up time to the painted
+# main window and peak memory against a bare Qt window, the two started in turn and the
+# ratio taken pair by pair; re-reading a level directory of 10,000 files against
+# `find | sort -f`; a 112 MB duke3d.cfg through the multiplayer window and the network test
+# against the file's size and `cp` of it; and, on the same display, the time from the main window's activation to its painted
 # list for 50,000 files, and from F5 to the painted list, against `find | LC_ALL=C sort -f`,
 # and the about window's CPU share animating beside standing still; and the level preview's figures (bench/map_preview.cpp),
 # each beside its own yardstick; and the checker levrado-pruefen over 1,000 levels against
@@ -11,21 +13,49 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLEVRADO_TESTS=OFF -DLEVRADO_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target bench_startup_levrado bench_startup_bare bench_reread bench_activation bench_map_preview bench_checker bench_about_cpu >/dev/null
+cmake --build "$build" -j "$(nproc)" --target bench_startup_levrado bench_startup_bare bench_reread bench_activation bench_map_preview bench_checker bench_about_cpu bench_large_config >/dev/null
 export QT_QPA_PLATFORM=offscreen
 runs=15
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-startup() {  # prints "median_ms median_kib"
-  local prog="$1" work; work="$(mktemp -d)"
-  for _ in $(seq $runs); do (cd "$work" && "$prog"); done > "$work/out"
-  echo "$(cut -d' ' -f1 "$work/out" | median) $(cut -d' ' -f2 "$work/out" | median)"
+# The display in use (it should have a window manager), or a virtual one of its own.
+if [ -n "${DISPLAY:-}" ]; then
+  display="$DISPLAY"; xvfb=""; wm=""
+else
+  marker="$(mktemp)"
+  Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$marker" 2>/dev/null & xvfb=$!
+  for _ in $(seq 100); do [ -s "$marker" ] && break; sleep 0.1; done
+  display=":$(cat "$marker")"; rm -f "$marker"
+  DISPLAY="$display" openbox >/dev/null 2>&1 & wm=$!
+  sleep 1
+fi
+
+# Start-up on that display: Levrado and the bare window in turn, $runs pairs; the medians of
+# each, and the median of the pairs' ratios (a pair shares the machine's mood of the moment).
+work="$(mktemp -d)"
+for _ in $(seq $runs); do
+  l=$(cd "$work" && DISPLAY="$display" QT_QPA_PLATFORM=xcb "$build/bench/bench_startup_levrado")
+  b=$(cd "$work" && DISPLAY="$display" QT_QPA_PLATFORM=xcb "$build/bench/bench_startup_bare")
+  echo "$l $b"
+done > "$work/pairs"
+lev_ms=$(cut -d' ' -f1 "$work/pairs" | median); lev_kib=$(cut -d' ' -f2 "$work/pairs" | median)
+bare_ms=$(cut -d' ' -f3 "$work/pairs" | median); bare_kib=$(cut -d' ' -f4 "$work/pairs" | median)
+ms_ratio=$(awk '{printf "%.3f\n", $1 / $3}' "$work/pairs" | median)
+kib_ratio=$(awk '{printf "%.3f\n", $2 / $4}' "$work/pairs" | median)
+rm -rf "$work"
+
+# A 112 MB duke3d.cfg, once as one over-long line among the settings and once as many short
+# lines: showing the multiplayer window and the network test, beside the file and `cp` of it.
+large() {  # prints the program's figures for one shape
+  local work; work="$(mktemp -d)"
+  (cd "$work" && "$build/bench/bench_large_config" "$work" "$1")
   rm -rf "$work"
 }
-
-read -r lev_ms lev_kib < <(startup "$build/bench/bench_startup_levrado")
-read -r bare_ms bare_kib < <(startup "$build/bench/bench_startup_bare")
+read -r cfg_kib _ long_show_ms long_show_rise long_test_ms long_test_rise long_cp_ms long_msgs long_exact \
+  long_show_cpu long_test_cpu long_cp_cpu < <(large long)
+read -r _ _ many_show_ms many_show_rise many_test_ms many_test_rise many_cp_ms many_msgs many_exact \
+  many_show_cpu many_test_cpu many_cp_cpu < <(large many)
 
 dir="$(mktemp -d)"
 for i in $(seq -w 1 10000); do
@@ -46,16 +76,6 @@ big="$(mktemp -d)"
 (cd "$big" && seq -w 1 50000 | awk '{ r = $1 % 4;
   if (r == 0) print "level" $1 ".map"; else if (r == 1) print "LEVEL" $1 ".MAP";
   else if (r == 2) print "other" $1 ".txt"; else print "Mixed" $1 ".Map" }' | xargs touch)
-# The display in use (it should have a window manager), or a virtual one of its own.
-if [ -n "${DISPLAY:-}" ]; then
-  display="$DISPLAY"; xvfb=""; wm=""
-else
-  Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$big.display" 2>/dev/null & xvfb=$!
-  for _ in $(seq 100); do [ -s "$big.display" ] && break; sleep 0.1; done
-  display=":$(cat "$big.display")"; rm -f "$big.display"
-  DISPLAY="$display" openbox >/dev/null 2>&1 & wm=$!
-  sleep 1
-fi
 read -r act_ms act_cpu f5_ms f5_cpu act_listed < <(DISPLAY="$display" QT_QPA_PLATFORM=xcb "$build/bench/bench_activation" "$big" $runs)
 # The about window on the same display: animating, standing still, and two bare timers.
 about="$(mktemp -d)"; cp "$root"/demo/* "$about"/
@@ -71,8 +91,8 @@ done | sort -n | awk '{w[NR]=$1; c[NR]=$2} END {m=int((NR+1)/2); print w[m], c[m
 rm -rf "$big"
 
 printf '%-44s %12s %12s %8s\n' "measure (median of $runs)" "Levrado" "yardstick" "ratio"
-printf '%-44s %12s %12s %8s\n' "start-up to painted window, ms" "$lev_ms" "$bare_ms" "$(echo "scale=2; $lev_ms / $bare_ms" | bc)"
-printf '%-44s %12s %12s %8s\n' "peak memory at that point, KiB" "$lev_kib" "$bare_kib" "$(echo "scale=2; $lev_kib / $bare_kib" | bc)"
+printf '%-44s %12s %12s %8s\n' "start-up to painted window, ms (pairs)" "$lev_ms" "$bare_ms" "$ms_ratio"
+printf '%-44s %12s %12s %8s\n' "peak memory at that point, KiB (pairs)" "$lev_kib" "$bare_kib" "$kib_ratio"
 printf '%-44s %12s %12s %8s\n' "re-read 10,000 files ($listed listed), ms" "$reread_ms" "$find_ms" "$(echo "scale=2; $reread_ms / $find_ms" | bc)"
 printf '%-44s %12s %12s %8s\n' "activation to painted list, 50,000 files ($act_listed listed), wall ms" "$act_ms" "$findbig_ms" "$(echo "scale=2; $act_ms / $findbig_ms" | bc)"
 printf '%-44s %12s %12s %8s\n' "the same, CPU ms" "$act_cpu" "$findbig_cpu" "$(echo "scale=2; $act_cpu / $findbig_cpu" | bc)"
@@ -82,5 +102,19 @@ printf '%-44s %12s %12s\n' "about window, CPU % of a core (20 s each)" "animatin
 printf '%-44s %12s %12s\n' "  Levrado" "$about_anim" "$about_idle"
 printf '%-44s %12s\n' "  two bare timers of 55 and 50 ms" "$about_bare"
 printf '%-44s %12s %12s\n' "  mean step, ms (designed 55 and 50)" "$about_scroll" "$about_pulse"
+printf '%-44s %12s %12s %8s\n' "112 MB duke3d.cfg, one long line" "" "file / cp" ""
+printf '%-44s %12s %12s %8s\n' "  showing the window, rise of peak, KiB" "$long_show_rise" "$cfg_kib" "$(echo "scale=2; $long_show_rise / $cfg_kib" | bc)"
+printf '%-44s %12s %12s %8s\n' "  network test, rise of peak, KiB" "$long_test_rise" "$cfg_kib" "$(echo "scale=2; $long_test_rise / $cfg_kib" | bc)"
+printf '%-44s %12s %12s %8s\n' "  showing the window, ms" "$long_show_ms" "$long_cp_ms" "$(echo "scale=2; $long_show_ms / $long_cp_ms" | bc)"
+printf '%-44s %12s %12s %8s\n' "  network test, ms (exact: $long_exact, boxes: $long_msgs)" "$long_test_ms" "$long_cp_ms" "$(echo "scale=2; $long_test_ms / $long_cp_ms" | bc)"
+printf '%-44s %12s %12s %8s\n' "  showing the window, CPU ms" "$long_show_cpu" "$long_cp_cpu" "$(echo "scale=2; $long_show_cpu / $long_cp_cpu" | bc)"
+printf '%-44s %12s %12s %8s\n' "  network test, CPU ms" "$long_test_cpu" "$long_cp_cpu" "$(echo "scale=2; $long_test_cpu / $long_cp_cpu" | bc)"
+printf '%-44s %12s %12s %8s\n' "112 MB duke3d.cfg, many short lines" "" "file / cp" ""
+printf '%-44s %12s %12s %8s\n' "  showing the window, rise of peak, KiB" "$many_show_rise" "$cfg_kib" "$(echo "scale=2; $many_show_rise / $cfg_kib" | bc)"
+printf '%-44s %12s %12s %8s\n' "  network test, rise of peak, KiB" "$many_test_rise" "$cfg_kib" "$(echo "scale=2; $many_test_rise / $cfg_kib" | bc)"
+printf '%-44s %12s %12s %8s\n' "  showing the window, ms" "$many_show_ms" "$many_cp_ms" "$(echo "scale=2; $many_show_ms / $many_cp_ms" | bc)"
+printf '%-44s %12s %12s %8s\n' "  network test, ms (exact: $many_exact, boxes: $many_msgs)" "$many_test_ms" "$many_cp_ms" "$(echo "scale=2; $many_test_ms / $many_cp_ms" | bc)"
+printf '%-44s %12s %12s %8s\n' "  showing the window, CPU ms" "$many_show_cpu" "$many_cp_cpu" "$(echo "scale=2; $many_show_cpu / $many_cp_cpu" | bc)"
+printf '%-44s %12s %12s %8s\n' "  network test, CPU ms" "$many_test_cpu" "$many_cp_cpu" "$(echo "scale=2; $many_test_cpu / $many_cp_cpu" | bc)"
 "$build/bench/bench_map_preview"
 "$build/bench/bench_checker"

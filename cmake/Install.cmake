@@ -4,8 +4,9 @@
 # (`--prefix /usr`, staged with DESTDIR), or `--prefix ~/.local` for one user. The programs go
 # to bin/, or to games/ in the Debian package (LEVRADO_DEBIAN_PACKAGE=ON), whose section is
 # "games"; their manual pages are section 6 either way.
-# Game-directory layout (LEVRADO_GAME_DIR_LAYOUT=ON): the program and its README at the top of
-# the prefix, for `--prefix GAME_DIR`, beside the game's own programs.
+# Game-directory layout (LEVRADO_GAME_DIR_LAYOUT=ON): the programs and the README (as
+# levrado-LIESMICH.md) at the top of the prefix, for `--prefix GAME_DIR`, beside the game's
+# own programs and files.
 include(GNUInstallDirs)
 # The project is "Levrado", its files "levrado": share/doc/levrado unless chosen otherwise.
 if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
@@ -29,23 +30,54 @@ set(LEVRADO_ICON_DIR ${CMAKE_CURRENT_SOURCE_DIR}/resources/icons)
 set(LEVRADO_ICON_SIZES 16 22 24 32 48 64 128 256)
 
 # The help window names the README as installed, found from the program's own (resolved)
-# directory: beside it in a game directory, else in the documentation folder.
+# directory: beside it in a game directory, under a name that no game's own file has, else in
+# the documentation folder.
 if(LEVRADO_GAME_DIR_LAYOUT)
-  set(LEVRADO_README_FROM_PROGRAM README.md)
+  set(LEVRADO_README_FROM_PROGRAM levrado-LIESMICH.md)
 else()
   file(RELATIVE_PATH LEVRADO_README_FROM_PROGRAM /prefix/${LEVRADO_PROGRAM_DIR} /prefix/${CMAKE_INSTALL_DOCDIR}/README.md)
 endif()
-target_compile_definitions(levrado_ui PRIVATE LEVRADO_README_FROM_PROGRAM="${LEVRADO_README_FROM_PROGRAM}")
+target_compile_definitions(levrado_units PRIVATE LEVRADO_README_FROM_PROGRAM="${LEVRADO_README_FROM_PROGRAM}")
+
+# The README as installed: its first line carries Levrado's file mark (an HTML comment, which
+# Markdown does not show), so that an install recognises it as Levrado's.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/README.md)
+file(READ ${CMAKE_CURRENT_SOURCE_DIR}/README.md LEVRADO_README_TEXT)
+get_filename_component(LEVRADO_INSTALLED_README ${LEVRADO_README_FROM_PROGRAM} NAME)
+set(LEVRADO_INSTALLED_README ${CMAKE_CURRENT_BINARY_DIR}/installed/${LEVRADO_INSTALLED_README})
+file(WRITE ${LEVRADO_INSTALLED_README} "<!-- ${LEVRADO_FILE_MARK} -->\n${LEVRADO_README_TEXT}")
+
+# Before anything is written, the install looks at what stands where Levrado's files go in a
+# folder it shares with others (the game directory, bin/, games/): nothing, or a file that
+# carries Levrado's mark, is replaced; anything else stops the install with a message that
+# names it (cmake/InstallGuard.cmake). Files in folders and under names of Levrado's own
+# (share/levrado/, share/doc/levrado/, levrado.desktop …) cannot be another program's.
+if(LEVRADO_GAME_DIR_LAYOUT)
+  set(LEVRADO_GUARDED_FILES ${LEVRADO_GAME_DIR_PROGRAMS} ${LEVRADO_README_FROM_PROGRAM})
+else()
+  list(TRANSFORM LEVRADO_INSTALLED_PROGRAMS PREPEND ${LEVRADO_PROGRAM_DIR}/ OUTPUT_VARIABLE LEVRADO_GUARDED_FILES)
+endif()
+install(CODE "set(LEVRADO_FILE_MARK_PREFIX \"${LEVRADO_FILE_MARK_PREFIX}\")
+set(LEVRADO_GUARDED_FILES \"${LEVRADO_GUARDED_FILES}\")
+include(\"${CMAKE_CURRENT_SOURCE_DIR}/cmake/InstallGuard.cmake\")")
+# The install prefix used, for scripts/uninstall.sh: only what lies below it is removed.
+install(CODE "file(WRITE \"${CMAKE_CURRENT_BINARY_DIR}/install_prefix.txt\" \"\${CMAKE_INSTALL_PREFIX}\")")
 
 if(LEVRADO_GAME_DIR_LAYOUT)
   install(TARGETS ${LEVRADO_GAME_DIR_PROGRAMS} RUNTIME DESTINATION .)
-  install(FILES README.md DESTINATION .)
+  install(FILES ${LEVRADO_INSTALLED_README} DESTINATION .)
   return()
 endif()
 
 install(TARGETS ${LEVRADO_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${LEVRADO_PROGRAM_DIR})
 
-install(FILES ${LEVRADO_DESKTOP_DIR}/levrado.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The menu entry starts levrado-einrichten by its full path under the prefix installed to:
+# a menu need not search PATH, where /usr/games may be missing (root's sessions on Debian).
+install(CODE "file(READ \"${LEVRADO_DESKTOP_DIR}/levrado.desktop\" entry)
+string(REPLACE \"\nExec=levrado-einrichten\n\" \"\nExec=\${CMAKE_INSTALL_PREFIX}/${LEVRADO_PROGRAM_DIR}/levrado-einrichten\n\" entry \"\${entry}\")
+file(WRITE \"${CMAKE_CURRENT_BINARY_DIR}/installed/levrado.desktop\" \"\${entry}\")
+file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\" TYPE FILE
+     FILES \"${CMAKE_CURRENT_BINARY_DIR}/installed/levrado.desktop\")")
 install(FILES ${LEVRADO_DESKTOP_DIR}/levrado.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 install(FILES ${LEVRADO_ICON_DIR}/levrado.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -81,7 +113,7 @@ endforeach()
 add_custom_target(levrado_man_pages ALL DEPENDS ${LEVRADO_MAN_PAGES_GZ})
 
 # The package leaves the licence's text to Debian's own copy, which its copyright file names.
-install(FILES README.md ${LEVRADO_DESKTOP_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${LEVRADO_INSTALLED_README} ${LEVRADO_DESKTOP_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 if(NOT LEVRADO_DEBIAN_PACKAGE)
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
@@ -98,5 +130,5 @@ else()
   file(WRITE ${CMAKE_BINARY_DIR}/CPackConfig.cmake
        "message(FATAL_ERROR \"Dieser Build-Ordner ist nicht für das Debian-Paket eingerichtet. \"
         \"Das Paket entsteht in einem eigenen Ordner, mit -DLEVRADO_DEBIAN_PACKAGE=ON eingerichtet \"
-        \"(siehe README, Abschnitt Installing).\")\n")
+        \"(siehe README, Abschnitt „Install for every user“).\")\n")
 endif()

@@ -1,6 +1,6 @@
 #include "platform/Dialogs.h"
 
-#include "common/LevelFiles.h"
+#include "common/levels/LevelFiles.h"
 #include "platform/WindowOrder.h"
 
 #include <QApplication>

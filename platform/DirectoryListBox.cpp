@@ -1,8 +1,8 @@
 #include "platform/DirectoryListBox.h"
 
-#include "common/DirectoryLines.h"
-#include "common/Floppy.h"
-#include "common/PathBytes.h"
+#include "common/fs/PathBytes.h"
+#include "common/levels/Floppy.h"
+#include "common/screen/DirectoryLines.h"
 #include "platform/HandlerGuard.h"
 
 #include <QKeyEvent>
@@ -15,6 +15,7 @@ namespace {
 constexpr int kIndent = 8;  // pixels per level below the root
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kDepthRole = Qt::UserRole + 1;
+constexpr int kOnPathRole = Qt::UserRole + 2;
 
 // Indents each line by its depth, so the path reads as a tree; every line has the same height.
 class IndentingDelegate : public QStyledItemDelegate {
@@ -58,23 +59,44 @@ void TDirectoryListBox::readDirectory(const QByteArray& dir)
 {
     const QList<DirectoryLine> lines = directoryLines(dir);
 
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     int chosenRow = 0;
     {
         const QSignalBlocker blocker(this);
         clear();
         for (const DirectoryLine& line : lines) {
-            auto* entry = new QListWidgetItem(line.onPath ? open : closed, line.text, this);
+            auto* entry = new QListWidgetItem(line.text, this);
             entry->setData(kPathRole, line.path);
             entry->setData(kDepthRole, line.depth);
+            entry->setData(kOnPathRole, line.onPath);
             if (line.onPath) chosenRow = row(entry);
         }
         setCurrentRow(chosenRow);
+        if (isVisible()) showFolderPictures();
     }
     m_directory = lines.at(chosenRow).path;
     m_text = shownPath(m_directory);
     emit directoryChanged(m_directory);
+}
+
+void TDirectoryListBox::showEvent(QShowEvent* event)
+{
+    showFolderPictures();
+    QListWidget::showEvent(event);
+}
+
+void TDirectoryListBox::showFolderPictures()
+{
+    // Looking the pictures up in the desktop's icon theme takes longer than building the
+    // whole window: a list that is not shown yet does without them.
+    if (m_openFolder.isNull()) {
+        m_openFolder = style()->standardIcon(QStyle::SP_DirOpenIcon);
+        m_closedFolder = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    }
+    const QSignalBlocker blocker(this);
+    for (int row = 0; row < count(); ++row) {
+        QListWidgetItem* line = item(row);
+        if (line->icon().isNull()) line->setIcon(line->data(kOnPathRole).toBool() ? m_openFolder : m_closedFolder);
+    }
 }
 
 void TDirectoryListBox::setItemHeight(int height)

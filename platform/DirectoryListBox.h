@@ -3,6 +3,7 @@
 // directory, then its subdirectories. A double-click or Enter on a line makes that line's
 // directory the chosen one; a single click only highlights it. There is no drive selector.
 #include <QByteArray>
+#include <QIcon>
 #include <QListWidget>
 #include <QString>
 
@@ -37,9 +38,15 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Gives the lines their folder pictures once the list is on screen.
+    void showFolderPictures();
+
     QAbstractItemDelegate* m_delegate = nullptr;
+    QIcon m_openFolder;
+    QIcon m_closedFolder;
     QByteArray m_directory;
     QString m_text;
 };

@@ -1,9 +1,10 @@
 #include "platform/FileListBox.h"
 
-#include "common/IoError.h"
-#include "common/LevelFiles.h"
+#include "common/fs/IoError.h"
+#include "common/levels/LevelFiles.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
@@ -47,6 +48,20 @@ void TFileListBox::Update()
 {
     if (::chdir(m_directory.constData()) != 0) throwDirectoryError(errno, m_directory);
     const QList<ListedName> names = listMatchingNames(m_directory, m_mask);
+    const QSignalBlocker blocker(this);
+    if (count() == m_names.size() &&
+        std::equal(names.cbegin(), names.cend(), m_names.cbegin(), m_names.cend(),
+                   [](const ListedName& name, const QByteArray& listed) { return name.bytes == listed; })) {
+        // The same files as before (the usual case on coming back from the editor or the
+        // game): the rows stay, and the list is left as a fresh reading leaves it. Building
+        // tens of thousands of rows again would cost more than reading the directory.
+        setCurrentRow(-1);
+        clearSelection();
+        scrollToTop();
+        horizontalScrollBar()->setValue(0);
+        viewport()->update();
+        return;
+    }
     QStringList shown;
     shown.reserve(names.size());
     m_names.clear();
@@ -55,7 +70,6 @@ void TFileListBox::Update()
         shown.append(name.shown);
         m_names.append(name.bytes);
     }
-    const QSignalBlocker blocker(this);
     clear();
     // All rows in one insertion: one at a time costs the model far more for long lists.
     addItems(shown);

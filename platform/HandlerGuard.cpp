@@ -1,6 +1,6 @@
 #include "platform/HandlerGuard.h"
 
-#include "common/IoError.h"
+#include "common/fs/IoError.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowOrder.h"
 

@@ -1,34 +1,23 @@
 #include "platform/PrivateQtSettings.h"
 
-#include "common/FileOps.h"
-#include "common/PathBytes.h"
+#include "common/fs/FileOps.h"
+#include "common/fs/PathBytes.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSettings>
 
-#include <sys/stat.h>
 #include <unistd.h>
-#include <csignal>
-
-#include <cerrno>
-#include <climits>
 
 namespace {
 // Created on first use with mode 0700; removed with its contents when the application object
 // is destroyed, before the program ends.
 QByteArray g_dir;
+// The folder's mark, held locked while the program runs.
+FileOps::Descriptor g_mark;
 
-// A private folder's name: the program's process ID, then six random characters.
-const QRegularExpression& privateFolderName()
-{
-    static const QRegularExpression name(QStringLiteral("^levrado-([0-9]{1,10})-[A-Za-z0-9]{6}$"));
-    return name;
-}
-
-bool isRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+constexpr char kFolderPrefix[] = "levrado-";
 }  // namespace
 
 void removeStalePrivateFolders(const QString& tempDir)
@@ -37,14 +26,11 @@ void removeStalePrivateFolders(const QString& tempDir)
     FileOps::DirectoryReader entries(dir);
     if (!entries.isOpen()) return;
     while (const dirent* entry = entries.next()) {
-        const QRegularExpressionMatch match = privateFolderName().match(QString::fromLatin1(entry->d_name));
-        if (!match.hasMatch()) continue;
-        const qlonglong pid = match.captured(1).toLongLong();
-        if (pid <= 0 || pid > INT_MAX || pid == ::getpid() || isRunning(static_cast<pid_t>(pid))) continue;
-        // Only a real folder of this user's: never a link, never another user's folder.
-        struct stat info {};
-        if (!entries.statusOf(entry, info) || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) continue;
-        FileOps::removeTree(joinPath(dir, entry->d_name));
+        // The name only narrows the search; the mark and its lock decide.
+        if (!QByteArrayView(entry->d_name).startsWith(kFolderPrefix)) continue;
+        const QByteArray path = joinPath(dir, entry->d_name);
+        if (path == g_dir) continue;
+        FileOps::removeIfStaleMarkedFolder(path);
     }
 }
 
@@ -53,7 +39,15 @@ void keepQtSettingsPrivate()
     if (!g_dir.isEmpty()) return;
     // Folders of earlier runs that were killed before they could remove their own.
     removeStalePrivateFolders(QDir::tempPath());
-    g_dir = FileOps::createPrivateDirectory("levrado-" + QByteArray::number(::getpid()) + '-');
+    g_dir = FileOps::createPrivateDirectory(kFolderPrefix + QByteArray::number(::getpid()) + '-');
+    if (!g_dir.isEmpty()) {
+        g_mark = FileOps::placeHeldMark(g_dir);
+        if (!g_mark.isOpen()) {
+            // A folder without the mark would never be removed after a crash: use none.
+            FileOps::removeTree(g_dir);
+            g_dir.clear();
+        }
+    }
     if (g_dir.isEmpty()) {
         // No private folder to be had: keep Qt's state nowhere rather than in the home.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
@@ -65,6 +59,7 @@ void keepQtSettingsPrivate()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QFile::decodeName(g_dir));
     qAddPostRoutine([] {
         FileOps::removeTree(g_dir);
+        g_mark.reset();
         g_dir.clear();
     });
 }

@@ -2,9 +2,10 @@
 // starts Levrado there. The menu entry of the installed program starts this one; from a
 // terminal it takes the game directory as its argument, which reaches any directory, also
 // one whose name Qt's chooser cannot show.
-#include "common/GameDirSetup.h"
-#include "common/NameBytes.h"
-#include "common/PathBytes.h"
+#include "common/fs/PathBytes.h"
+#include "common/game/GameDirSetup.h"
+#include "common/launch/NativePort.h"
+#include "common/text/NameBytes.h"
 #include "platform/ApplicationStart.h"
 #include "platform/EndSignals.h"
 #include "platform/PrivateQtSettings.h"
@@ -31,8 +32,10 @@ constexpr char kHelp[] =
     "\n"
     "Richtet ein Duke-Nukem-3D-Spielverzeichnis für Levrado ein: legt dort eine\n"
     "Verknüpfung \"levrado\" auf das installierte Programm an, schreibt einen\n"
-    "Menüeintrag für das Verzeichnis und startet Levrado darin. Ohne VERZEICHNIS\n"
-    "fragt es nach dem Verzeichnis.\n"
+    "Menüeintrag für das Verzeichnis und startet Levrado darin. Liegt dort (oder\n"
+    "im Suchpfad) der Port EDuke32 statt des DOS-Spiels, bietet es an, Levrados\n"
+    "Begleitskripte dafür hineinzulegen. Ohne VERZEICHNIS fragt es nach dem\n"
+    "Verzeichnis.\n"
     "\n"
     "  --help     diese Hilfe ausgeben und beenden\n"
     "  --version  die Version ausgeben und beenden\n"
@@ -67,6 +70,12 @@ Request readCommandLine(int argc, char** argv)
 void showProblem(const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, kTitle, text, QMessageBox::Ok);
+    box.exec();
+}
+
+void showDone(const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, kTitle, text, QMessageBox::Ok);
     box.exec();
 }
 
@@ -107,6 +116,21 @@ QByteArray chooseGameDir()
     return QFile::encodeName(dialog.selectedFiles().constFirst());
 }
 
+// Where the directory holds the EDuke32 port (or the search path leads to it) and no program
+// of the DOS game, offers to put the port's wrappers there, and says what it put.
+void readyPortIn(const QByteArray& gameDir, const QByteArray& levradoProgram)
+{
+    const QByteArray wrappers = installedPortWrappers(levradoProgram);
+    if (!offersPortWrappers(gameDir, wrappers, qgetenv("PATH"))) return;
+    if (!agrees(portWrappersQuestion(gameDir, wrappers))) return;
+    const PortWrappersPlaced placed = placePortWrappers(gameDir, wrappers);
+    const QString report = portWrappersReport(placed, gameDir, wrappers);
+    if (placed.leftAlone.isEmpty() && placed.failed.isEmpty())
+        showDone(report);
+    else
+        showProblem(report);
+}
+
 // Readies the game directory `named` on the command line (as the file system's bytes), or
 // else the one the user chooses, after the questions its plan asks, and starts Levrado there.
 // The exit status.
@@ -120,9 +144,10 @@ int readyGameDirFrom(const QByteArray& named)
     try {
         const GameDirPlan plan = planGameDir(gameDir, levradoProgram);
         if (!agrees(notAGameDirQuestion(plan))) return 0;
-        const QString replace = replaceLinkQuestion(plan);
+        const QString replace = replaceExistingQuestion(plan);
         if (!agrees(replace)) return 0;
         const ReadiedGameDir readied = readyGameDir(plan, !replace.isEmpty());
+        readyPortIn(readied.gameDir, levradoProgram);
         if (!startLevradoIn(readied.gameDir, readied.levrado)) {
             showProblem(QStringLiteral("Levrado konnte in %1 nicht gestartet werden.").arg(shownName(readied.gameDir)));
             return 1;

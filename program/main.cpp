@@ -1,5 +1,5 @@
 // Levrado: a launcher for building levels of the game Duke Nukem 3D.
-#include "common/CommandLineInfo.h"
+#include "common/text/CommandLineInfo.h"
 #include "platform/ApplicationStart.h"
 #include "platform/EndSignals.h"
 #include "units/Forms.h"

@@ -3,7 +3,7 @@
 // when the first player's game ends (also when Levrado has been closed meanwhile), and
 // removes their private folders. Its messages are boxes of their own.
 #include "common/launch/LocalNetTest.h"
-#include "common/NameBytes.h"
+#include "common/text/NameBytes.h"
 #include "platform/ApplicationStart.h"
 #include "platform/EndSignals.h"
 #include "platform/PrivateQtSettings.h"

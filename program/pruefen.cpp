@@ -1,34 +1,35 @@
 // levrado-pruefen: checks level files as Levrado's level tip reads them, a whole folder at a
 // time, and says for each whether the original game loads it, only a port, or neither, and
 // which faults it carries; writes the levels' pictures on request. Needs no display.
-#include "common/FileOps.h"
-#include "common/IoError.h"
-#include "common/LevelCheck.h"
-#include "common/LevelFiles.h"
-#include "common/MapPicture.h"
-#include "common/NameBytes.h"
+#include "common/fs/FileOps.h"
+#include "common/fs/IoError.h"
+#include "common/levels/LevelFiles.h"
+#include "common/maps/LevelCheck.h"
+#include "common/maps/MapPicture.h"
+#include "common/text/NameBytes.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <malloc.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
 constexpr int kAllLevels = 0;
 constexpr int kNotAllLevels = 1;
 constexpr int kWrongCall = 2;
+constexpr int kReportNotWritten = 3;
 
 const char kUsage[] = "Aufruf: levrado-pruefen [--tsv] [--bild ORDNER] PFAD…\n";
 
 const char kHelp[] =
     "Prüft Kartendateien von Duke Nukem 3D so, wie Levrados Vorschau sie liest: ob das\n"
-    "Originalspiel eine Karte lädt, nur ein Port oder keins von beiden, und welche Mängel sie hat.\n"
+    "Originalspiel eine Karte lädt, nur ein Port oder keins von beiden, welche Mängel sie hat\n"
+    "und wie viele Startpunkte sie für Deathmatch und Koop bietet.\n"
     "Ein Ordner steht für seine Dateien auf .map (Groß- und Kleinschreibung beliebig).\n"
     "\n"
     "  --tsv           eine Tabelle mit Tabulatoren statt der Zeilen der Vorschau\n"
@@ -36,7 +37,9 @@ const char kHelp[] =
     "  --help          zeigt diese Hilfe\n"
     "  --version       zeigt die Version\n"
     "\n"
-    "Rückgabewert: 0, wenn jede Datei eine Karte ist; 1, wenn nicht; 2 bei falschem Aufruf.\n";
+    "Rückgabewert: 0, wenn jede Datei eine Karte ist; 1, wenn nicht (oder ein Bild nicht\n"
+    "geschrieben werden konnte); 2 bei falschem Aufruf; 3, wenn der Bericht nicht geschrieben\n"
+    "werden konnte.\n";
 
 void say(const QString& text) { std::fputs((text + u'\n').toUtf8().constData(), stderr); }
 
@@ -85,40 +88,70 @@ std::optional<int> readCall(int argc, char** argv, Call& call)
 }
 
 // Why pictures cannot go into `folder`; empty when they can.
+// A name as the messages show it: every control character escaped, as in the report.
+QString shownInMessage(const QByteArray& path) { return shownName(escapedForReport(path)); }
+
 QString pictureFolderProblem(const QByteArray& folder)
 {
-    const QString shown = shownName(folder);
-    struct stat info {};
-    if (::stat(folder.constData(), &info) != 0) return QStringLiteral("Den Bildordner %1 gibt es nicht").arg(shown);
-    if (!S_ISDIR(info.st_mode)) return QStringLiteral("%1 ist kein Ordner").arg(shown);
-    if (::access(folder.constData(), W_OK | X_OK) != 0) {
+    const QString shown = shownInMessage(folder);
+    if (!FileOps::statusAt(folder)) return QStringLiteral("Den Bildordner %1 gibt es nicht").arg(shown);
+    if (!FileOps::isDirectory(folder)) return QStringLiteral("%1 ist kein Ordner").arg(shown);
+    if (!FileOps::mayWriteInto(folder)) {
         return QStringLiteral("In den Bildordner %1 kann nicht geschrieben werden").arg(shown);
     }
     return QString();
 }
 
-// Writes `png` as the file `path`, replacing whatever had the name; false, said on standard
-// error, when it cannot be written.
+// Writes `png` as the file `path` through a work file beside it, which takes the name only
+// when complete: a failed write leaves the picture that was there (or none). False, said on
+// standard error with the picture's name, when it cannot be written.
 bool writePicture(const QByteArray& path, const QByteArray& png)
 {
     try {
-        FileOps::Descriptor file = FileOps::createAfresh(path);
-        FileOps::writeAll(file.get(), png, path);
-        if (!file.close()) throwIoErrorAt(errno, path);
+        FileOps::WorkFile file(path, 0666, FileOps::WorkFileKind::Output);
+        FileOps::writeAll(file.fd(), png, path);
+        file.commit();
         return true;
     } catch (const std::exception& error) {
         say(QStringLiteral("levrado-pruefen: Bild %1 nicht geschrieben: %2")
-                .arg(shownName(path), QString::fromUtf8(error.what())));
+                .arg(shownInMessage(path), QString::fromUtf8(error.what())));
         return false;
     }
 }
 
-void put(const QByteArray& text) { std::fwrite(text.constData(), 1, size_t(text.size()), stdout); }
+// The report on standard output, gathered and written in large pieces. A write that fails
+// raises the standard I/O error.
+class Report {
+public:
+    void put(const QByteArray& text)
+    {
+        m_pending += text;
+        if (m_pending.size() >= kPiece) flush();
+    }
+    void flush()
+    {
+        FileOps::writeAll(STDOUT_FILENO, m_pending, QByteArray());
+        m_pending.clear();
+    }
+
+private:
+    static constexpr qsizetype kPiece = 1 << 16;
+    QByteArray m_pending;
+};
+
+int reportNotWritten(const EInOutError& error)
+{
+    say(QStringLiteral("levrado-pruefen: Der Bericht konnte nicht geschrieben werden: %1").arg(error.message()));
+    return kReportNotWritten;
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // A file-size limit makes a write fail with an error that is reported (the picture or the
+    // report named), instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Each picture's buffers are taken and freed again: keep freed memory for the next one
     // instead of returning it to the system, which costs fresh page faults for every level.
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
@@ -130,38 +163,38 @@ int main(int argc, char** argv)
         if (!problem.isEmpty()) return wrongCall(problem);
     }
 
-    static char outputBuffer[1 << 16];
-    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
     int status = kAllLevels;
     PictureNames pictureNames;
-    if (call.table) put(tableHeader());
-    for (const QByteArray& path : call.paths) {
-        QList<QByteArray> files;
-        try {
-            files = filesOfPath(path);
-        } catch (const EInOutError& error) {
-            // A folder that cannot be read is reported as a file that cannot.
-            const CheckedFile unreadable{path, std::nullopt, error.message()};
-            put(call.table ? tableRow(unreadable) : plainReport(unreadable));
-            status = kNotAllLevels;
-            continue;
-        }
-        for (const QByteArray& file : files) {
-            const CheckedFile checked = checkLevelFile(file);
-            put(call.table ? tableRow(checked) : plainReport(checked));
-            if (!checked.level) {
+    Report report;
+    try {
+        if (call.table) report.put(tableHeader());
+        for (const QByteArray& path : call.paths) {
+            QList<QByteArray> files;
+            try {
+                files = filesOfPath(path);
+            } catch (const EInOutError& error) {
+                // A folder that cannot be read is reported as a file that cannot.
+                const CheckedFile unreadable{path, std::nullopt, error.message(), QString()};
+                report.put(call.table ? tableRow(unreadable) : plainReport(unreadable));
                 status = kNotAllLevels;
                 continue;
             }
-            if (call.pictureFolder.isEmpty()) continue;
-            const QByteArray picture = joinPath(call.pictureFolder, pictureNames.nameFor(file));
-            if (!writePicture(picture, mapPicturePng(*checked.level))) status = kNotAllLevels;
+            for (const QByteArray& file : files) {
+                const CheckedFile checked = checkLevelFile(file);
+                report.put(call.table ? tableRow(checked) : plainReport(checked));
+                if (!checked.level) {
+                    status = kNotAllLevels;
+                    continue;
+                }
+                if (call.pictureFolder.isEmpty()) continue;
+                const QByteArray picture = joinPath(call.pictureFolder, pictureNames.nameFor(file));
+                if (!writePicture(picture, mapPicturePng(*checked.level))) status = kNotAllLevels;
+            }
         }
-    }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        say(QStringLiteral("levrado-pruefen: Die Ausgabe konnte nicht geschrieben werden: %1")
-                .arg(QString::fromLocal8Bit(std::strerror(errno))));
-        return kNotAllLevels;
+        report.flush();
+    } catch (const EInOutError& error) {
+        // Nothing more can be told: the run ends here.
+        return reportNotWritten(error);
     }
     return status;
 }

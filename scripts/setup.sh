@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing from a package list:
-#   scripts/setup.sh run    what building and running Levrado needs (scripts/packages-run.txt)
-#   scripts/setup.sh        everything, the tests' tools too (scripts/packages.txt)
+#   scripts/setup.sh run      what building and running Levrado needs (scripts/packages-run.txt)
+#   scripts/setup.sh package  that, and what building the Debian package needs
+#                             (scripts/packages-package.txt)
+#   scripts/setup.sh          everything, the tests' tools too (scripts/packages.txt)
 # Nothing is installed, and apt-get is not asked, when everything is there.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-list="$here/packages.txt"
-[[ "${1:-}" == run ]] && list="$here/packages-run.txt"
+lists=("$here/packages.txt")
+[[ "${1:-}" == run ]] && lists=("$here/packages-run.txt")
+[[ "${1:-}" == package ]] && lists=("$here/packages-run.txt" "$here/packages-package.txt")
 
 missing=()
 while read -r pkg; do
@@ -14,7 +17,7 @@ while read -r pkg; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$pkg")
   fi
-done < "$list"
+done < <(cat -- "${lists[@]}")
 ((${#missing[@]})) || exit 0
 
 echo "Installing the Debian packages: ${missing[*]}"

@@ -2,19 +2,26 @@
 # runs it for a bounded number of runs.
 set(LEVRADO_FUZZ_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_gameconfig.cpp
-  ${PROJECT_SOURCE_DIR}/common/GameConfig.cpp
-  ${PROJECT_SOURCE_DIR}/common/Cp1252.cpp
-  ${PROJECT_SOURCE_DIR}/common/FileOps.cpp
-  ${PROJECT_SOURCE_DIR}/common/NameBytes.cpp
-  ${PROJECT_SOURCE_DIR}/common/PathBytes.cpp
-  ${PROJECT_SOURCE_DIR}/common/IoError.cpp)
+  ${PROJECT_SOURCE_DIR}/common/game/GameConfig.cpp
+  ${PROJECT_SOURCE_DIR}/common/text/Cp1252.cpp
+  ${PROJECT_SOURCE_DIR}/common/fs/FileAccess.cpp
+  ${PROJECT_SOURCE_DIR}/common/fs/FileRead.cpp
+  ${PROJECT_SOURCE_DIR}/common/fs/FileReplace.cpp
+  ${PROJECT_SOURCE_DIR}/common/fs/FileStatus.cpp
+  ${PROJECT_SOURCE_DIR}/common/text/NameBytes.cpp
+  ${PROJECT_SOURCE_DIR}/common/fs/PathBytes.cpp
+  ${PROJECT_SOURCE_DIR}/common/fs/IoError.cpp)
 set(LEVRADO_FUZZ_HEADERS
-  ${PROJECT_SOURCE_DIR}/common/GameConfig.h
-  ${PROJECT_SOURCE_DIR}/common/Cp1252.h
-  ${PROJECT_SOURCE_DIR}/common/FileOps.h
-  ${PROJECT_SOURCE_DIR}/common/NameBytes.h
-  ${PROJECT_SOURCE_DIR}/common/PathBytes.h
-  ${PROJECT_SOURCE_DIR}/common/IoError.h)
+  ${PROJECT_SOURCE_DIR}/common/game/GameConfig.h
+  ${PROJECT_SOURCE_DIR}/common/text/Cp1252.h
+  ${PROJECT_SOURCE_DIR}/common/fs/FileOps.h
+  ${PROJECT_SOURCE_DIR}/common/fs/FileAccess.h
+  ${PROJECT_SOURCE_DIR}/common/fs/FileRead.h
+  ${PROJECT_SOURCE_DIR}/common/fs/FileReplace.h
+  ${PROJECT_SOURCE_DIR}/common/fs/FileStatus.h
+  ${PROJECT_SOURCE_DIR}/common/text/NameBytes.h
+  ${PROJECT_SOURCE_DIR}/common/fs/PathBytes.h
+  ${PROJECT_SOURCE_DIR}/common/fs/IoError.h)
 include(${CMAKE_CURRENT_LIST_DIR}/FuzzTarget.cmake)
 levrado_fuzz_target(fuzz_gameconfig SOURCES ${LEVRADO_FUZZ_SOURCES} HEADERS ${LEVRADO_FUZZ_HEADERS})
 if(NOT LEVRADO_FUZZ_BINARY)

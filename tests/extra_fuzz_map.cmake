@@ -3,15 +3,17 @@
 # a small program from the tests' map writer, so no level file is kept in the sources.
 set(LEVRADO_FUZZ_MAP_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_map.cpp
-  ${PROJECT_SOURCE_DIR}/common/MapReader.cpp
-  ${PROJECT_SOURCE_DIR}/common/MapNouns.cpp
-  ${PROJECT_SOURCE_DIR}/common/MapDescription.cpp
-  ${PROJECT_SOURCE_DIR}/common/MapOutline.cpp)
+  ${PROJECT_SOURCE_DIR}/common/maps/MapReader.cpp
+  ${PROJECT_SOURCE_DIR}/common/maps/MapNouns.cpp
+  ${PROJECT_SOURCE_DIR}/common/maps/MapDescription.cpp
+  ${PROJECT_SOURCE_DIR}/common/maps/MapOutline.cpp
+  ${PROJECT_SOURCE_DIR}/common/maps/LevelReading.cpp)
 set(LEVRADO_FUZZ_MAP_HEADERS
-  ${PROJECT_SOURCE_DIR}/common/MapReader.h
-  ${PROJECT_SOURCE_DIR}/common/MapNouns.h
-  ${PROJECT_SOURCE_DIR}/common/MapDescription.h
-  ${PROJECT_SOURCE_DIR}/common/MapOutline.h)
+  ${PROJECT_SOURCE_DIR}/common/maps/MapReader.h
+  ${PROJECT_SOURCE_DIR}/common/maps/MapNouns.h
+  ${PROJECT_SOURCE_DIR}/common/maps/MapDescription.h
+  ${PROJECT_SOURCE_DIR}/common/maps/MapOutline.h
+  ${PROJECT_SOURCE_DIR}/common/maps/LevelReading.h)
 include(${CMAKE_CURRENT_LIST_DIR}/FuzzTarget.cmake)
 levrado_fuzz_target(fuzz_map SOURCES ${LEVRADO_FUZZ_MAP_SOURCES} HEADERS ${LEVRADO_FUZZ_MAP_HEADERS})
 if(NOT LEVRADO_FUZZ_BINARY)

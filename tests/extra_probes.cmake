@@ -15,3 +15,7 @@ target_compile_definitions(test_game_dir_setup PRIVATE LEVRADO_GAMEDIR_SETUP_PRO
 # The game-directory test runs a copy of levrado-einrichten beside a stand-in Levrado.
 add_dependencies(test_game_dir_setup levrado-einrichten)
 target_compile_definitions(test_game_dir_setup PRIVATE LEVRADO_EINRICHTEN="$<TARGET_FILE:levrado-einrichten>")
+# A real program of Levrado's, carrying the file mark, stands for a Levrado of another build.
+target_compile_definitions(test_game_dir_setup PRIVATE LEVRADO_MARKED_PROGRAM="$<TARGET_FILE:levrado-pruefen>"
+                                                       LEVRADO_VERSION_TEXT="${PROJECT_VERSION}")
+add_dependencies(test_game_dir_setup levrado-pruefen)

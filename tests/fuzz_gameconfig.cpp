@@ -3,9 +3,9 @@
 // its own. Besides crashes and hangs it checks that a rewrite that does not go through
 // leaves both game files exactly as they were and no work file behind, and that one that
 // does go through writes what the line rules give, each line with the line end it had.
-#include "common/Cp1252.h"
-#include "common/GameConfig.h"
-#include "common/IoError.h"
+#include "common/text/Cp1252.h"
+#include "common/game/GameConfig.h"
+#include "common/fs/IoError.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

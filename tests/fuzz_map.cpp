@@ -4,9 +4,10 @@
 // sectors have links that stay inside it and agree, that its faults are counted within the
 // number of its records, that its outline stays inside the picture, and that the port-only
 // reasons follow the version and the original game's limits.
-#include "common/MapDescription.h"
-#include "common/MapOutline.h"
-#include "common/MapReader.h"
+#include "common/maps/LevelReading.h"
+#include "common/maps/MapDescription.h"
+#include "common/maps/MapOutline.h"
+#include "common/maps/MapReader.h"
 
 #include <QByteArrayView>
 
@@ -33,8 +34,12 @@ bool insidePicture(const QPointF& p, int side)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const MapReading reading = readMap(QByteArrayView(data, qsizetype(size)));
+    const QByteArrayView bytes(data, qsizetype(size));
+    const MapReading reading = readMap(bytes);
     check(reading.level.has_value() != !reading.problem.isEmpty(), "a level or a reason, never both or neither");
+    const LevelReading withDamage = readLevel(bytes);
+    check(withDamage.level.has_value() == reading.level.has_value(), "the same reading with the damage check");
+    check(withDamage.transferDamage.isEmpty() || bytes.contains(QByteArrayView("\r\n")), "damage only with CR LF");
     if (!reading.level) return 0;
     const MapLevel& level = *reading.level;
 
@@ -55,6 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(level.faultCount >= 0 && level.faultCount <= 1 + level.sectorCount + wallCount + level.spriteCount,
           "faults counted once per record");
     check((level.faultCount == 0) == level.firstFault.isEmpty(), "the first fault named when there is one");
+    check(level.deathmatchStarts >= 1 && level.coopStarts >= 1 &&
+              level.deathmatchStarts + level.coopStarts <= 2 + level.spriteCount,
+          "starts: the header's and at most one per sprite");
+    check(mapFaultTotal(level) - level.faultCount == int(startLimitLines(level).size()), "too many starts");
 
     const MapOutline outline = outlineOf(level);
     check(outline.solidWalls.size() + outline.twoSidedWalls.size() <= wallCount, "each wall drawn at most once");

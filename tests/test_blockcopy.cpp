@@ -1,10 +1,10 @@
 // The block copy on real files: sizes around the block size, replacing, failures that must
 // leave the old destination alone, a real full disk, copies onto the source itself, and the
 // floppy drive's mapping.
-#include "common/BlockCopy.h"
-#include "common/FileOps.h"
-#include "common/Floppy.h"
-#include "common/IoError.h"
+#include "common/levels/BlockCopy.h"
+#include "common/fs/FileOps.h"
+#include "common/levels/Floppy.h"
+#include "common/fs/IoError.h"
 
 #include "FileAccessTools.h"
 #include "GameDir.h"

@@ -2,8 +2,8 @@
 // started, with which arguments, where, and when the level list is read around it.
 #include "FormsFixture.h"
 
-#include "common/GamePrograms.h"
-#include "common/Launcher.h"
+#include "common/launch/GamePrograms.h"
+#include "common/launch/Launcher.h"
 #include "platform/FileListBox.h"
 #include "units/MOXEL2u.h"
 #include "units/multiu.h"

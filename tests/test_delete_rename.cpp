@@ -2,8 +2,8 @@
 // "Löschen" (Del) and "Umbennen" (F2) with their boxes, messages and re-reads.
 #include "FormsFixture.h"
 
-#include "common/LevelCommands.h"
-#include "common/NameBytes.h"
+#include "common/levels/LevelCommands.h"
+#include "common/text/NameBytes.h"
 #include "platform/FileListBox.h"
 #include "units/MOXEL2u.h"
 #include "units/multiu.h"

@@ -4,9 +4,9 @@
 // home directory of its own, so that the user's DOSBox configuration is left alone.
 #include "FormsFixture.h"
 
-#include "common/DosCommand.h"
-#include "common/ForeignNames.h"
-#include "common/Launcher.h"
+#include "common/launch/DosCommand.h"
+#include "common/text/ForeignNames.h"
+#include "common/launch/Launcher.h"
 #include "units/MOXEL2u.h"
 
 #include <QDir>

@@ -4,9 +4,9 @@
 // directories by their bytes.
 #include "FormsFixture.h"
 
-#include "common/Floppy.h"
-#include "common/ForeignNames.h"
-#include "common/NameBytes.h"
+#include "common/levels/Floppy.h"
+#include "common/text/ForeignNames.h"
+#include "common/text/NameBytes.h"
 #include "platform/DirectoryListBox.h"
 #include "platform/FileListBox.h"
 #include "units/MOXEL2u.h"

@@ -2,8 +2,9 @@
 // quoting, and the whole step as a child process with a home of its own.
 #include "GameDir.h"
 
-#include "common/FileOps.h"
-#include "common/GameDirSetup.h"
+#include "common/fs/FileOps.h"
+#include "common/game/GameDirSetup.h"
+#include "common/launch/NativePort.h"
 
 #include <gtest/gtest.h>
 
@@ -202,7 +203,7 @@ TEST(LevradoLink, OursIsKeptAnotherLinkReplacedOnlyWhenAskedAndAnythingElseRefus
         ASSERT_TRUE(QFile::link(target, link));
         plan = planGameDir(gameDir, installedBytes);
         EXPECT_EQ(plan.existing, ExistingLevrado::OtherLink);
-        EXPECT_TRUE(replaceLinkQuestion(plan).contains(target)) << replaceLinkQuestion(plan).toStdString();
+        EXPECT_TRUE(replaceExistingQuestion(plan).contains(target)) << replaceExistingQuestion(plan).toStdString();
         EXPECT_THROW(placeLevradoLink(plan, false), GameDirSetupError);
         EXPECT_EQ(linkTarget(link), target);
         EXPECT_EQ(placeLevradoLink(plan, true), linkBytes);
@@ -255,6 +256,57 @@ TEST(LevradoLink, OursIsKeptAnotherLinkReplacedOnlyWhenAskedAndAnythingElseRefus
     EXPECT_FALSE(QFileInfo::exists(link + QStringLiteral(".ran")));
     EXPECT_TRUE(GameDir::neverLaunched(installed));
     EXPECT_TRUE(GameDir::neverLaunched(otherProgram));
+}
+
+TEST(LevradoLink, ALevradoOfAnotherBuildIsNamedWithItsVersionAndReplacedOnlyWhenAsked)
+{
+    GameDir programs;
+    const QByteArray installed = QFile::encodeName(programs.installStandIn(QStringLiteral("installed-levrado")));
+    GameDir game;
+    const QString link = game.file(QStringLiteral("levrado"));
+    // A real program of Levrado's of another build (it carries the mark with this version),
+    // and an older one whose bytes only hold the mark.
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* version;
+    } others[] = {
+        {"a program of another build", [&] { ASSERT_TRUE(QFile::copy(QStringLiteral(LEVRADO_MARKED_PROGRAM), link)); },
+         LEVRADO_VERSION_TEXT},
+        {"an older version",
+         [&] {
+             game.write(QStringLiteral("levrado"), QByteArray("\x7f"
+                                                              "ELF...Levrado-Datei 0.9\0..."));
+         },
+         "0.9"},
+    };
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.what);
+        QFile::remove(link);
+        other.make();
+        const QByteArray before = readRawFile(QFile::encodeName(link));
+        GameDirPlan plan = planGameDir(game.pathBytes(), installed);
+        EXPECT_EQ(plan.existing, ExistingLevrado::OtherLevrado);
+        EXPECT_EQ(plan.existingVersion, QString::fromLatin1(other.version));
+        const QString question = replaceExistingQuestion(plan);
+        EXPECT_TRUE(question.contains(QStringLiteral("ein Levrado aus einer anderen Installation (Version %1)")
+                                          .arg(QString::fromLatin1(other.version))))
+            << question.toStdString();
+        EXPECT_THROW(placeLevradoLink(plan, false), GameDirSetupError);
+        EXPECT_EQ(readRawFile(QFile::encodeName(link)), before);
+        EXPECT_EQ(placeLevradoLink(plan, true), QFile::encodeName(link));
+        EXPECT_EQ(linkTarget(link), QFile::decodeName(installed));
+        EXPECT_EQ(planGameDir(game.pathBytes(), installed).existing, ExistingLevrado::OurLink);
+    }
+    // A link to another Levrado: named as one in the question.
+    QFile::remove(link);
+    const QString elsewhere = programs.file(QStringLiteral("levrado-elsewhere"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LEVRADO_MARKED_PROGRAM), elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+    const GameDirPlan plan = planGameDir(game.pathBytes(), installed);
+    EXPECT_EQ(plan.existing, ExistingLevrado::OtherLink);
+    EXPECT_TRUE(replaceExistingQuestion(plan).contains(elsewhere + QStringLiteral(", ein Levrado aus einer anderen")))
+        << replaceExistingQuestion(plan).toStdString();
 }
 
 TEST(GameDirPlan, AsksFirstForADirectoryWithNeitherAGameProgramNorALevel)
@@ -393,7 +445,7 @@ TEST(ReadyGameDir, AGameDirectoryWhosePathIsNotUtf8IsReadiedAndStartedByItsBytes
     EXPECT_TRUE(plan.holdsGame);
     EXPECT_EQ(plan.existing, ExistingLevrado::OtherLink);
     EXPECT_EQ(plan.existingTarget, QByteArray("/opt/sp\xe4t/levrado"));
-    EXPECT_TRUE(replaceLinkQuestion(plan).contains(QStringLiteral("/opt/sp\uFFFDt/levrado")));
+    EXPECT_TRUE(replaceExistingQuestion(plan).contains(QStringLiteral("/opt/sp\uFFFDt/levrado")));
     EXPECT_EQ(placeLevradoLink(plan, true), link);
     char target[4096] = {};
     ASSERT_GT(::readlink(link.constData(), target, sizeof target - 1), 0);
@@ -460,3 +512,118 @@ TEST(Einrichten, HelpAndVersionPrintGermanTextWithoutADisplay)
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.output.startsWith(QStringLiteral("levrado-einrichten "))) << version.output.toStdString();
 }
+
+namespace {
+
+// Installed wrappers as Levrado installs them: scripts carrying its mark, and the script they
+// share.
+QByteArray installWrappers(const GameDir& prefix)
+{
+    const QString dir = prefix.file(QStringLiteral("share/levrado/ports/eduke32"));
+    EXPECT_TRUE(QDir().mkpath(dir));
+    for (const char* name : {"build.exe", "duke3d.exe", "setup.exe", "levrado-eduke32.sh"}) {
+        QFile file(dir + u'/' + QString::fromLatin1(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n# Levrado-Datei 1.0: a wrapper\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    return QFile::encodeName(dir);
+}
+
+}  // namespace
+
+TEST(PortWrappers, OfferedWhereThePortIsAndTheDosGameIsNot)
+{
+    GameDir prefix;
+    const QByteArray wrappers = installWrappers(prefix);
+    GameDir pathDir;
+    pathDir.installStandIn(QStringLiteral("mapster32"));
+    const QByteArray elsewhere = pathDir.pathBytes();
+    const QByteArray dosProgram = QByteArray("MZ") + QByteArray(200, '\0');
+    const struct {
+        const char* what;
+        QList<std::pair<const char*, QByteArray>> files;
+        QByteArray searchPath;
+        bool offered;
+    } cases[] = {
+        {"eduke32 in the directory", {{"eduke32", "x"}}, {}, true},
+        {"mapster32 along the search path", {{"MYMAP.MAP", "x"}}, elsewhere, true},
+        {"neither", {{"MYMAP.MAP", "x"}}, {}, false},
+        {"the DOS game beside the port", {{"eduke32", "x"}, {"DUKE3D.EXE", dosProgram}}, {}, false},
+        {"a script of the user's under a wrapper's name", {{"eduke32", "x"}, {"setup.exe", "#!/bin/sh\n"}}, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameDir game;
+        for (const auto& [name, bytes] : c.files) {
+            game.write(QString::fromLatin1(name), bytes);
+            QFile(game.file(QString::fromLatin1(name)))
+                .setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        EXPECT_EQ(offersPortWrappers(game.pathBytes(), wrappers, c.searchPath), c.offered);
+    }
+    // Where no wrappers are installed (Levrado run from its build folder), nothing is offered.
+    GameDir game;
+    game.write(QStringLiteral("eduke32"), "x");
+    EXPECT_FALSE(offersPortWrappers(game.pathBytes(), prefix.fileBytes("nowhere"), {}));
+    EXPECT_EQ(installedPortWrappers("/usr/games/levrado"), QByteArray("/usr/share/levrado/ports/eduke32"));
+    EXPECT_EQ(installedPortWrappers("/usr/local/bin/levrado"), QByteArray("/usr/local/share/levrado/ports/eduke32"));
+}
+
+TEST(PortWrappers, PutAsLinksLeavingAnyFileOfTheSameNameWithAMessage)
+{
+    GameDir prefix;
+    const QByteArray wrappers = installWrappers(prefix);
+    GameDir game;
+    game.write(QStringLiteral("eduke32"), "x");
+    // The user's own script under a wrapper's name, and a wrapper put there before.
+    game.write(QStringLiteral("setup.exe"), "#!/bin/sh\necho mine\n");
+    ASSERT_TRUE(QFile::link(QFile::decodeName(wrappers) + QStringLiteral("/duke3d.exe"),
+                            game.file(QStringLiteral("duke3d.exe"))));
+
+    const PortWrappersPlaced placed = placePortWrappers(game.pathBytes(), wrappers);
+    EXPECT_EQ(placed.linked, QStringList{QStringLiteral("build.exe")});
+    EXPECT_EQ(placed.ours, QStringList{QStringLiteral("duke3d.exe")});
+    EXPECT_EQ(placed.leftAlone, QStringList{QStringLiteral("setup.exe")});
+    EXPECT_TRUE(placed.copied.isEmpty());
+    EXPECT_TRUE(placed.failed.isEmpty());
+    EXPECT_EQ(linkTarget(game.file(QStringLiteral("build.exe"))),
+              QFile::decodeName(wrappers) + QStringLiteral("/build.exe"));
+    EXPECT_EQ(readRawFile(game.fileBytes("setup.exe")), QByteArray("#!/bin/sh\necho mine\n"));
+    // The shared script is found beside the linked file, so it is not linked in.
+    EXPECT_FALSE(QFileInfo::exists(game.file(QStringLiteral("levrado-eduke32.sh"))));
+
+    const QString report = portWrappersReport(placed, game.pathBytes(), wrappers);
+    EXPECT_TRUE(report.contains(QStringLiteral("build.exe"))) << report.toStdString();
+    EXPECT_TRUE(
+        report.contains(QStringLiteral("Nicht angerührt, weil dort schon eine andere Datei so heißt: setup.exe")))
+        << report.toStdString();
+    EXPECT_TRUE(portWrappersQuestion(game.pathBytes(), wrappers).contains(game.path()));
+}
+
+TEST(PortWrappers, CopiedWithTheirSharedScriptWhereTheFolderTakesNoLinks)
+{
+    GameDir prefix;
+    const QByteArray wrappers = installWrappers(prefix);
+    GameDir game;
+    game.write(QStringLiteral("eduke32"), "x");
+    game.write(QStringLiteral("build.exe"), "#!/bin/sh\necho mine\n");
+    setPortWrapperLinksForTests(false);
+    const PortWrappersPlaced placed = placePortWrappers(game.pathBytes(), wrappers);
+    setPortWrapperLinksForTests(true);
+    EXPECT_TRUE(placed.linked.isEmpty());
+    EXPECT_EQ(placed.copied, (QStringList{QStringLiteral("duke3d.exe"), QStringLiteral("setup.exe"),
+                                          QStringLiteral("levrado-eduke32.sh")}));
+    EXPECT_EQ(placed.leftAlone, QStringList{QStringLiteral("build.exe")});
+    for (const char* name : {"duke3d.exe", "setup.exe", "levrado-eduke32.sh"}) {
+        SCOPED_TRACE(name);
+        const QString copy = game.file(QString::fromLatin1(name));
+        EXPECT_FALSE(QFileInfo(copy).isSymLink());
+        EXPECT_EQ(readRawFile(QFile::encodeName(copy)), readRawFile(wrappers + '/' + name));
+        EXPECT_TRUE(QFileInfo(copy).isExecutable());
+    }
+    EXPECT_EQ(readRawFile(game.fileBytes("build.exe")), QByteArray("#!/bin/sh\necho mine\n"));
+    EXPECT_TRUE(portWrappersReport(placed, game.pathBytes(), wrappers).contains(QStringLiteral("Als Kopien")));
+}
+

@@ -3,10 +3,10 @@
 #include "FileAccessTools.h"
 #include "GameDir.h"
 
-#include "common/Cp1252.h"
-#include "common/FileOps.h"
-#include "common/GameConfig.h"
-#include "common/IoError.h"
+#include "common/text/Cp1252.h"
+#include "common/fs/FileOps.h"
+#include "common/game/GameConfig.h"
+#include "common/fs/IoError.h"
 
 #include <gtest/gtest.h>
 

@@ -368,3 +368,37 @@ TEST_F(InfoWindow, EveryFixedSizeLabelHoldsItsText)
     for (const QString& line : Info->Memo1->toPlainText().split(u'\n'))
         EXPECT_LE(metrics.horizontalAdvance(line), Info->Memo1->width() - 8) << line.toStdString();
 }
+
+TEST_F(InfoWindow, PicturesAreDecodedWhenTheWindowFirstAppears)
+{
+    // QLabel's own view of the pictures, which does not decode them.
+    const QLabel* banner = Info->Image1;
+    const QLabel* picture = Info->Image2;
+    EXPECT_TRUE(banner->pixmap().isNull());
+    EXPECT_TRUE(picture->pixmap().isNull());
+    show();
+    processEvents();
+    EXPECT_EQ(banner->pixmap().size(), QSize(500, 80));
+    EXPECT_EQ(picture->pixmap().size(), QSize(270, 278));
+}
+
+TEST_F(InfoWindow, TheCreditsShowTheirTextWhileTheyScroll)
+{
+    show();
+    processEvents();
+    repeat(60, &TInfo::Timer1Timer);
+    processEvents();
+    // Some of the credits' aqua text is on screen, in the window as in the credits' box.
+    const auto aquaPixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.red() < 80 && pixel.green() > 160 && pixel.blue() > 160) ++count;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(aquaPixels(Info->Memo1->grab().toImage()), 50);
+    EXPECT_GT(aquaPixels(Info->grab(QRect(16, 122, 193, 279)).toImage()), 50);
+}

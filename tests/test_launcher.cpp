@@ -1,10 +1,11 @@
 // Starting outside programs: the shell's search, and what a started program receives.
 #include "GameDir.h"
 
-#include "common/Launcher.h"
-#include "common/IoError.h"
-#include "common/LevelFiles.h"
-#include "common/NameBytes.h"
+#include "common/launch/GamePrograms.h"
+#include "common/launch/Launcher.h"
+#include "common/fs/IoError.h"
+#include "common/levels/LevelFiles.h"
+#include "common/text/NameBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,43 @@ TEST_F(Launcher, ReportsAProgramThatCannotBeFoundOrStarted)
     EXPECT_EQ(messages[0], programNotFoundMessage(QStringLiteral("levrado-no-such-program")));
     EXPECT_TRUE(messages[0].contains(QStringLiteral("\"levrado-no-such-program\"")));
     EXPECT_TRUE(messages[1].contains(QStringLiteral("\"editart.exe\"")));
+}
+
+TEST_F(Launcher, AMissingGameProgramWithThePortThereSaysHowToReadyThePortOnASecondLine)
+{
+    // Edit, Play and the two multiplayer tests, each without its game program.
+    const ProgramCall calls[] = {
+        GamePrograms::editLevel("MYMAP"),
+        GamePrograms::playLevel(game.fileBytes("MYMAP.MAP")),
+        GamePrograms::virtualMultiplayerTest(QStringLiteral("/q2"), "MYMAP"),
+        GamePrograms::networkMultiplayerTest("MYMAP"),
+    };
+    GameDir tools;  // levrado-einrichten where Levrado is installed, and a port along the path
+    const QString einrichten = tools.installStandIn(QStringLiteral("levrado-einrichten"));
+    GameDir portOnPath;
+    portOnPath.installStandIn(QStringLiteral("eduke32"));
+    const QByteArray dir = game.pathBytes();
+    const QString readme = QStringLiteral("steht in der README von Levrado, Abschnitt „I play with EDuke32“.");
+    for (const ProgramCall& call : calls) {
+        SCOPED_TRACE(call.program.toStdString());
+        const QString box = programNotFoundMessage(call.program);
+        // No port: the box as it always was.
+        EXPECT_EQ(planLaunch(call.program, call.parameters, dir, tools.pathBytes()).message, box);
+        // The port along the path, levrado-einrichten not installed: the README's section.
+        QString message = planLaunch(call.program, call.parameters, dir, portOnPath.pathBytes()).message;
+        EXPECT_TRUE(message.startsWith(box + u'\n')) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(readme)) << message.toStdString();
+        // The port in the game directory, levrado-einrichten installed: the command.
+        game.installStandIn(QStringLiteral("mapster32"));
+        message = planLaunch(call.program, call.parameters, dir, tools.pathBytes()).message;
+        EXPECT_EQ(message, box + QStringLiteral("\nEDuke32 ist da, aber Levrados Begleitskripte dafür fehlen hier. "
+                                                "Einrichten mit: %1 %2")
+                                     .arg(einrichten, game.path()));
+        QFile::remove(game.file(QStringLiteral("mapster32")));
+    }
+    // A program that is none of the game's: no second line, port or not.
+    EXPECT_EQ(planLaunch(QStringLiteral("levrado-no-such-program"), QString(), dir, portOnPath.pathBytes()).message,
+              programNotFoundMessage(QStringLiteral("levrado-no-such-program")));
 }
 
 TEST(QuoteArgument, QuotesOnlyTextsWithBlanksOrQuotes)

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,9 +27,11 @@ struct CheckerRun {
 
 // Runs the checker in `dir` with `args`; as the user "nobody" when asked (for a file the
 // superuser could read anyway).
-CheckerRun check(const QString& dir, const QStringList& args, bool asNobody = false)
+CheckerRun check(const QString& dir, const QStringList& args, bool asNobody = false,
+                 const std::function<void(QProcess&)>& prepare = {})
 {
     QProcess process;
+    if (prepare) prepare(process);
     process.setWorkingDirectory(dir);
     QStringList command = args;
     QString program = QStringLiteral(LEVRADO_PRUEFEN);
@@ -60,7 +64,7 @@ QStringList pngsIn(const QString& dir)
     return QDir(dir).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
 }
 
-const QByteArray kHeader = "datei\tart\tversion\tsektoren\twaende\tsprites\tmaengel\ttext\n";
+const QByteArray kHeader = "datei\tart\tversion\tsektoren\twaende\tsprites\tdm\tkoop\tmaengel\ttext\n";
 
 class LevelCheck : public ::testing::Test {
 protected:
@@ -108,19 +112,19 @@ TEST_F(LevelCheck, TableOfAFolderInTheLevelListsOrderWithPictures)
     EXPECT_EQ(run.err, QByteArray());
     const QByteArray expected =
         kHeader +
-        "maps/a.map\tport\t8\t2000\t8000\t0\t0\tKartenversion 8 (das Originalspiel liest nur Version 7); 2.000 "
+        "maps/a.map\tport\t8\t2000\t8000\t0\t1\t1\t0\tKartenversion 8 (das Originalspiel liest nur Version 7); 2.000 "
         "Sektoren "
         "(im Originalspiel höchstens 1.024)\n"
-        "maps/B.MAP\toriginal\t7\t6\t24\t3\t0\t\n"
-        "maps/back\\\\slash.map\toriginal\t7\t1\t4\t0\t0\t\n"
-        "maps/c.Map\toriginal\t7\t2\t8\t2\t2\t2 Mängel, zuerst: Wand 1 grenzt an eine Wand, die nicht im Sektor "
+        "maps/B.MAP\toriginal\t7\t6\t24\t3\t1\t1\t0\t\n"
+        "maps/back\\\\slash.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t\n"
+        "maps/c.Map\toriginal\t7\t2\t8\t2\t1\t1\t2\t2 Mängel, zuerst: Wand 1 grenzt an eine Wand, die nicht im Sektor "
         "dahinter "
         "liegt. Das Spiel lädt die Karte trotzdem.\n"
-        "maps/fremd-\xe9.map\tkeine\t\t\t\t\t\tKartenversion 6 eines frühen Editors (das Spiel liest erst Version 7)\n"
-        "maps/kaputt.map\tkeine\t\t\t\t\t\tDatei zu kurz für 16 Wände\n"
-        "maps/new\\nline.map\toriginal\t7\t1\t4\t0\t0\t\n"
-        "maps/Tab\\tName.map\toriginal\t7\t1\t4\t0\t0\t\n"
-        "weg.map\tkeine\t\t\t\t\t\tDatei nicht gefunden\n";
+        "maps/fremd-\xe9.map\tkeine\t\t\t\t\t\t\t\tKartenversion 6 eines frühen Editors (das Spiel liest erst Version 7)\n"
+        "maps/kaputt.map\tkeine\t\t\t\t\t\t\t\tDatei zu kurz für 16 Wände\n"
+        "maps/new\\nline.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t\n"
+        "maps/Tab\\tName.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t\n"
+        "weg.map\tkeine\t\t\t\t\t\t\t\tDatei nicht gefunden\n";
     EXPECT_EQ(run.out, expected) << run.out.constData();
 
     EXPECT_EQ(pngsIn(work.filePath(QStringLiteral("pics"))),
@@ -145,6 +149,7 @@ TEST_F(LevelCheck, PlainLinesAsTheTipShowsThem)
     EXPECT_EQ(run.out,
               "all.map\n"
               "  Kartenversion 9, 2.112 Sektoren, 8.448 Wände, 5.000 Sprites\n"
+              "  Startpunkte: 1 Deathmatch, 1 Koop\n"
               "  Läuft nur mit einem Port:\n"
               "    Kartenversion 9 (das Originalspiel liest nur Version 7)\n"
               "    2.112 Sektoren (im Originalspiel höchstens 1.024)\n"
@@ -152,7 +157,8 @@ TEST_F(LevelCheck, PlainLinesAsTheTipShowsThem)
               "    5.000 Sprites (im Originalspiel höchstens 4.096)\n"
               "  1 Mangel: Den Startsektor 3000 gibt es nicht. Das Spiel lädt die Karte trotzdem.\n"
               "fine.map\n"
-              "  Kartenversion 7, 1 Sektor, 4 Wände, 1 Sprite\n");  // the empty folder adds nothing
+              "  Kartenversion 7, 1 Sektor, 4 Wände, 1 Sprite\n"
+              "  Startpunkte: 1 Deathmatch, 1 Koop\n");  // the empty folder adds nothing
 
     writeBytes(at("leer.map"), QByteArray());
     const CheckerRun none = check(work.path(), {QStringLiteral("leer.map")});
@@ -219,7 +225,7 @@ TEST_F(LevelCheck, WrongCallsEndBeforeAnyFileIsRead)
     // "--" ends the options; a folder the running user may not write is refused as well.
     put("--tsv", TestMap::grid(1, 1));
     EXPECT_EQ(check(work.path(), {QStringLiteral("--"), QStringLiteral("--tsv")}).out,
-              "--tsv\n  Kartenversion 7, 1 Sektor, 4 Wände, 0 Sprites\n");
+              "--tsv\n  Kartenversion 7, 1 Sektor, 4 Wände, 0 Sprites\n  Startpunkte: 1 Deathmatch, 1 Koop\n");
     ::chmod(QFile::encodeName(work.filePath(QStringLiteral("pics"))).constData(), 0555);
     const CheckerRun locked =
         check(work.path(), {QStringLiteral("--bild"), QStringLiteral("pics"), QStringLiteral("a.map")},
@@ -240,8 +246,119 @@ TEST_F(LevelCheck, AFileThatCannotBeOpenedIsALineOfItsOwn)
               ::geteuid() == 0);
     EXPECT_EQ(run.status, 1) << run.err.constData();
     EXPECT_EQ(run.out, kHeader +
-                           "maps/a.map\toriginal\t7\t1\t4\t0\t0\t\n"
-                           "maps/geheim.map\tkeine\t\t\t\t\t\tDateizugriff verweigert\n"
-                           "maps/z.map\toriginal\t7\t1\t4\t0\t0\t\n"
-                           "nichtda/x.map\tkeine\t\t\t\t\t\tUngültiger Dateiname\n");
+                           "maps/a.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t\n"
+                           "maps/geheim.map\tkeine\t\t\t\t\t\t\t\tDateizugriff verweigert\n"
+                           "maps/z.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t\n"
+                           "nichtda/x.map\tkeine\t\t\t\t\t\t\t\tUngültiger Dateiname\n");
+}
+
+TEST_F(LevelCheck, StartsAndATextTransfersDamageInBothReports)
+{
+    put("maps/starts.map", TestMap::grid(2, 1).withStarts(7, 0).withStarts(1, 1));
+    put("maps/crowded.map", TestMap::grid(2, 1).withStarts(18, 0));
+    writeBytes(at("maps/text-a.map"), sentAsText(levelThatIsNoneAsText().bytes()));
+    writeBytes(at("maps/text-b.map"), sentAsText(levelThatLosesItsWallsAsText().bytes()));
+    writeBytes(at("maps/text-c.map"), sentAsText(levelThatGainsFaultsAsText().bytes()));
+    put("maps/text-sound.map", levelHoldingCrLf());
+    const CheckerRun run = check(work.path(), {QStringLiteral("--tsv"), QStringLiteral("maps")});
+    EXPECT_EQ(run.status, 1) << run.err.constData();  // text-a is no level
+    const QList<QByteArray> rows = run.out.split('\n');
+    ASSERT_EQ(rows.size(), 8) << run.out.constData();  // header, six files, the end
+    EXPECT_EQ(rows[0] + '\n', kHeader);
+    EXPECT_EQ(rows[1], "maps/crowded.map\toriginal\t7\t2\t8\t18\t19\t1\t1\t19 Deathmatch-Startpunkte: ein Deathmatch "
+                       "bricht beim Laden ab (höchstens 16)");
+    EXPECT_EQ(rows[2], "maps/starts.map\toriginal\t7\t2\t8\t8\t8\t2\t0\t");
+    const QByteArray said = "Die Datei wurde wohl als Text übertragen: vor jedem Zeilenende steht ein zusätzliches "
+                            "CR. Ohne diese CR ergibt sich eine Karte der Version 7 mit ";
+    EXPECT_EQ(rows[3], "maps/text-a.map\tkeine\t\t\t\t\t\t\t\tDatei zu kurz für 256 Sektoren; " + said + "4 Wänden.");
+    EXPECT_TRUE(rows[4].startsWith("maps/text-b.map\toriginal\t7\t0\t1\t0\t1\t1\t2\t2 Mängel, zuerst: ")) << rows[4].constData();
+    EXPECT_TRUE(rows[4].endsWith(". " + said + "1.024 Wänden und 1 Mangel.")) << rows[4].constData();
+    EXPECT_TRUE(rows[5].startsWith("maps/text-c.map\toriginal\t7\t3\t12\t0\t1\t1\t5\t5 Mängel, zuerst: ")) << rows[5].constData();
+    EXPECT_TRUE(rows[5].endsWith(". " + said + "12 Wänden.")) << rows[5].constData();
+    EXPECT_EQ(rows[6], "maps/text-sound.map\toriginal\t7\t2\t8\t0\t1\t1\t0\t");
+    for (const QByteArray& row : rows) EXPECT_FALSE(row.contains("trotzdem")) << row.constData();
+
+    const CheckerRun plain = check(work.path(), {QStringLiteral("maps/starts.map"), QStringLiteral("maps/text-a.map"),
+                                                 QStringLiteral("maps/crowded.map")});
+    EXPECT_EQ(plain.out, "maps/starts.map\n"
+                         "  Kartenversion 7, 2 Sektoren, 8 Wände, 8 Sprites\n"
+                         "  Startpunkte: 8 Deathmatch, 2 Koop\n"
+                         "maps/text-a.map\n"
+                         "  Keine lesbare Karte\n"
+                         "  Datei zu kurz für 256 Sektoren\n"
+                         "  " + said + "4 Wänden.\n"
+                         "maps/crowded.map\n"
+                         "  Kartenversion 7, 2 Sektoren, 8 Wände, 18 Sprites\n"
+                         "  Startpunkte: 19 Deathmatch, 1 Koop\n"
+                         "  19 Deathmatch-Startpunkte: ein Deathmatch bricht beim Laden ab (höchstens 16)\n");
+}
+
+// Every control character of a name is escaped, in both reports: one file is one line, and
+// nothing in a name can move a terminal's cursor or change its colours.
+TEST_F(LevelCheck, ControlCharactersOfNamesAreEscaped)
+{
+    put("maps/cr\r-esc\x1b[31m.map", TestMap::grid(1, 1));
+    put("maps/del\x7f-bell\x07.map", TestMap::grid(1, 1));
+    put("maps/nel\xc2\x85-csi\xc2\x9b-\xc3\xa4.map", TestMap::grid(1, 1));  // C1 controls of UTF-8, then an "ä"
+    const CheckerRun table = check(work.path(), {QStringLiteral("--tsv"), QStringLiteral("maps")});
+    EXPECT_EQ(table.out, kHeader +
+                             "maps/cr\\x0d-esc\\x1b[31m.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t\n"
+                             "maps/del\\x7f-bell\\x07.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t\n"
+                             "maps/nel\\xc2\\x85-csi\\xc2\\x9b-\xc3\xa4.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t\n");
+    const CheckerRun plain = check(work.path(), {QStringLiteral("maps")});
+    const QList<QByteArray> lines = plain.out.split('\n');
+    ASSERT_EQ(lines.size(), 3 * 3 + 1) << plain.out.constData();
+    EXPECT_EQ(lines[0], "maps/cr\\x0d-esc\\x1b[31m.map");
+    EXPECT_EQ(lines[3], "maps/del\\x7f-bell\\x07.map");
+    EXPECT_EQ(lines[6], "maps/nel\\xc2\\x85-csi\\xc2\\x9b-\xc3\xa4.map");
+    for (const QByteArray& line : lines) {
+        for (const char c : line) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << line.constData();
+    }
+}
+
+// A picture is written through a work file: one that cannot be written completely (here a
+// file-size limit smaller than the picture) leaves the picture that was there, or none.
+TEST_F(LevelCheck, APictureThatCannotBeWrittenLeavesTheOldOne)
+{
+    put("old.map", TestMap::grid(3, 2));
+    put("new.map", TestMap::grid(2, 2));
+    writeBytes(at("pics/old.png"), "the picture of an earlier run");
+    const auto smallFiles = [](QProcess& process) {
+        process.setChildProcessModifier([] {
+            const struct rlimit limit{200, 200};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    };
+    const CheckerRun run = check(work.path(), {QStringLiteral("--bild"), QStringLiteral("pics"), QStringLiteral("old.map"),
+                                               QStringLiteral("new.map")},
+                                 false, smallFiles);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "levrado-pruefen: Bild pics/old.png nicht geschrieben: E/A-Fehler 112\n"
+                       "levrado-pruefen: Bild pics/new.png nicht geschrieben: E/A-Fehler 112\n");
+    EXPECT_TRUE(run.out.startsWith("old.map\n")) << run.out.constData();
+    QFile old(work.filePath(QStringLiteral("pics/old.png")));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the picture of an earlier run");
+    EXPECT_EQ(QDir(work.filePath(QStringLiteral("pics"))).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("old.png")});
+
+    // Without the limit the old picture is replaced.
+    EXPECT_EQ(check(work.path(), {QStringLiteral("--bild"), QStringLiteral("pics"), QStringLiteral("old.map")}).status, 0);
+    EXPECT_EQ(QImage(work.filePath(QStringLiteral("pics/old.png"))).size(), QSize(256, 256));
+}
+
+// A report that cannot be written is a failure of its own, said in German.
+TEST_F(LevelCheck, AReportThatCannotBeWrittenHasItsOwnStatus)
+{
+    put("a.map", TestMap::grid(1, 1));
+    for (const QStringList& args : {QStringList{QStringLiteral("a.map")},
+                                    QStringList{QStringLiteral("--tsv"), QStringLiteral("a.map")}}) {
+        const CheckerRun run = check(work.path(), args, false, [](QProcess& process) {
+            process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        });
+        EXPECT_EQ(run.status, 3) << args.join(u' ').toStdString();
+        EXPECT_EQ(run.err, "levrado-pruefen: Der Bericht konnte nicht geschrieben werden: E/A-Fehler 112\n");
+    }
+    const CheckerRun help = check(work.path(), {QStringLiteral("--help")});
+    EXPECT_TRUE(help.out.contains("3, wenn der Bericht nicht geschrieben\nwerden konnte")) << help.out.constData();
 }

@@ -1,9 +1,9 @@
 // The level list: what it shows, when it is read again, and what a selection does.
 #include "FormsFixture.h"
 
-#include "common/FileInfoText.h"
-#include "common/IoError.h"
-#include "common/LevelFiles.h"
+#include "common/screen/FileInfoText.h"
+#include "common/fs/IoError.h"
+#include "common/levels/LevelFiles.h"
 #include "platform/FileListBox.h"
 #include "units/MOXEL2u.h"
 #include "units/help_u.h"
@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -206,6 +207,39 @@ TEST_F(LevelList, ReReadKeepsTheCurrentLevelButSelectsNothing)
     EXPECT_TRUE(MOXELForm->FileListBox1->selectedItems().isEmpty());
     EXPECT_EQ(LevelName, QStringLiteral("MYMAP"));
     EXPECT_EQ(MOXELForm->Button2->text(), QStringLiteral("\"MYMAP\" &Spielen"));
+}
+
+TEST_F(LevelList, ReReadOfTheSameFilesLeavesTheListAsAFreshReadingDoes)
+{
+    for (int i = 0; i < 200; ++i) game->write(QStringLiteral("level%1.map").arg(i, 3, 10, QLatin1Char('0')));
+    TFileListBox* list = MOXELForm->FileListBox1;
+    MOXELForm->Aktualisieren1->trigger();
+    processEvents();
+    const QStringList before = listed();
+    ASSERT_EQ(before.size(), 202);
+    list->setCurrentRow(180);
+    list->scrollToItem(list->item(180));
+    ASSERT_GT(list->verticalScrollBar()->value(), 0);
+
+    MOXELForm->Aktualisieren1->trigger();  // nothing changed on disk
+    processEvents();
+    EXPECT_EQ(listed(), before);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_EQ(list->currentRow(), -1);
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(list->nameAt(180), before[180].toUtf8());
+
+    // A file gone and one renamed in the same place in the order: the rows follow.
+    QFile::remove(game->file(QStringLiteral("level000.map")));
+    QFile::remove(game->file(QStringLiteral("level100.map")));
+    game->write(QStringLiteral("level100.MAP"));
+    MOXELForm->Aktualisieren1->trigger();
+    processEvents();
+    QStringList after = before;
+    after.removeOne(QStringLiteral("level000.map"));
+    after.replace(after.indexOf(QStringLiteral("level100.map")), QStringLiteral("level100.MAP"));
+    EXPECT_EQ(listed(), after);
+    EXPECT_EQ(list->nameAt(int(after.indexOf(QStringLiteral("level100.MAP")))), QByteArray("level100.MAP"));
 }
 
 TEST_F(LevelList, ReReadMovesTheCurrentDirectoryBackToTheLevelDirectory)

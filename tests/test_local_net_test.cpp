@@ -5,7 +5,7 @@
 // The private folders go into a temporary directory of the test's own.
 #include "GameDir.h"
 
-#include "common/Launcher.h"
+#include "common/launch/Launcher.h"
 #include "common/launch/LocalNetTest.h"
 
 #include <gtest/gtest.h>

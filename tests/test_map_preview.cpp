@@ -3,11 +3,11 @@
 #include "FormsFixture.h"
 #include "MapWriter.h"
 
-#include "common/Floppy.h"
-#include "common/MapOutline.h"
-#include "common/MapPicture.h"
-#include "common/MapPreviewText.h"
-#include "common/MapReader.h"
+#include "common/levels/Floppy.h"
+#include "common/maps/MapOutline.h"
+#include "common/maps/MapPicture.h"
+#include "common/maps/MapPreviewText.h"
+#include "common/maps/MapReader.h"
 #include "platform/FileListBox.h"
 #include "platform/MapPreviewTip.h"
 #include "units/MOXEL2u.h"
@@ -431,4 +431,58 @@ TEST_F(PreviewInWindows, MainListAndImportList)
     const QString tip = settledTip();
     EXPECT_TRUE(tip.contains(QStringLiteral("Kartenversion 8, 3 Sektoren, 12 Wände, 0 Sprites"))) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("Läuft nur mit einem Port")));
+}
+
+// F5 reads the list again: the row under the mouse may now be another file, so the tip goes,
+// and resting the mouse there again shows that file's.
+TEST_F(PreviewInWindows, NoStaleTipAfterTheListIsReadAgain)
+{
+    const QListWidgetItem* item = MOXELForm->FileListBox1->findItems(QStringLiteral("MYMAP.MAP"), Qt::MatchExactly)
+                                      .value(0);
+    ASSERT_TRUE(item);
+    const QPoint point = MOXELForm->FileListBox1->visualItemRect(item).center();
+    hoverAt(MOXELForm->FileListBox1, point);
+    EXPECT_TRUE(settledTip().contains(QStringLiteral("4 Sektoren")));
+
+    TestMap::grid(5, 1).write(game->file(QStringLiteral("AAA.MAP")));  // now the first row
+    QTest::keyClick(MOXELForm->FileListBox1, Qt::Key_F5);
+    ASSERT_EQ(MOXELForm->FileListBox1->nameAt(0), QByteArray("AAA.MAP"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000)) << tipText().toStdString();
+
+    hoverAt(MOXELForm->FileListBox1, point);
+    const QString tip = settledTip();
+    EXPECT_TRUE(tip.contains(QStringLiteral("5 Sektoren"))) << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QStringLiteral("4 Sektoren")));
+}
+
+TEST(MapPreviewText, StartsTooManyStartsAndATextTransfersDamage)
+{
+    const QString tip = mapPreviewTip(fileOf(TestMap::grid(2, 1).withStarts(7, 0).withStarts(1, 1).bytes()));
+    EXPECT_TRUE(tip.contains(QStringLiteral(">Startpunkte: 8 Deathmatch, 2 Koop</p>"))) << tip.toStdString();
+
+    const QString crowded = mapPreviewTip(fileOf(TestMap::grid(2, 1).withStarts(18, 0).bytes()));
+    EXPECT_TRUE(crowded.contains(
+        QStringLiteral(">19 Deathmatch-Startpunkte: ein Deathmatch bricht beim Laden ab (höchstens 16)</p>")))
+        << crowded.toStdString();
+    EXPECT_FALSE(crowded.contains(QStringLiteral("trotzdem")));
+
+    const QString damaged = QStringLiteral("Die Datei wurde wohl als Text übertragen: vor jedem Zeilenende steht ein "
+                                           "zusätzliches CR. Ohne diese CR ergibt sich eine Karte der Version 7 mit ");
+    const struct {
+        const char* kind;
+        TestMap level;
+        bool picture;
+    } sentAsTextCases[] = {
+        {"no level", levelThatIsNoneAsText(), false},
+        {"no wall", levelThatLosesItsWallsAsText(), true},
+        {"ten times the faults", levelThatGainsFaultsAsText(), true},
+    };
+    for (const auto& c : sentAsTextCases) {
+        const QString text = mapPreviewTip(fileOf(sentAsText(c.level.bytes())));
+        EXPECT_TRUE(text.contains(damaged)) << c.kind << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("trotzdem"))) << c.kind;
+        EXPECT_EQ(embeddedImage(text).isNull(), !c.picture) << c.kind;
+    }
+    const QString sound = mapPreviewTip(fileOf(levelHoldingCrLf().bytes()));
+    EXPECT_FALSE(sound.contains(QStringLiteral("übertragen"))) << sound.toStdString();
 }

@@ -3,11 +3,12 @@
 #include "MapWriter.h"
 #include "QtPrinters.h"
 
-#include "common/MapDescription.h"
-#include "common/MapFile.h"
-#include "common/MapOutline.h"
-#include "common/MapPicture.h"
-#include "common/MapReader.h"
+#include "common/maps/LevelReading.h"
+#include "common/maps/MapDescription.h"
+#include "common/maps/MapFile.h"
+#include "common/maps/MapOutline.h"
+#include "common/maps/MapPicture.h"
+#include "common/maps/MapReader.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,147 @@ TEST(MapFaults, OneLineWithTheNumberAndTheFirst)
               QStringLiteral("1.500 Mängel, zuerst: Sprite 0 steht in einem Sektor, den es nicht gibt. Das Spiel lädt "
                              "die Karte trotzdem."));
     EXPECT_EQ(mapFaultLine(readOrFail(TestMap::grid(1, 1).bytes())), QString());
+}
+
+// Player starts as the game counts them: the header's start and the player sprites whose
+// low tag names the kind of game; more than 16 of one kind is a fault of that kind of game.
+TEST(MapStarts, CountedByKindWithTheHeadersStartAndLimitedToSixteen)
+{
+    const auto with = [](const std::function<void(TestMap&)>& edit) {
+        TestMap map = TestMap::grid(2, 1).withSprites(2);  // two sprites that are no starts
+        edit(map);
+        return map;
+    };
+    const QString dmLimit = QStringLiteral("Deathmatch-Startpunkte: ein Deathmatch bricht beim Laden ab (höchstens 16)");
+    const QString coopLimit = QStringLiteral("Koop-Startpunkte: ein Koop-Spiel bricht beim Laden ab (höchstens 16)");
+    const struct {
+        const char* kind;
+        TestMap map;
+        int deathmatch;
+        int coop;
+        QStringList limits;
+    } cases[] = {
+        {"the header's start alone", with([](TestMap&) {}), 1, 1, {}},
+        {"1 deathmatch sprite", with([](TestMap& m) { m.withStarts(1, 0); }), 2, 1, {}},
+        {"2 deathmatch sprites", with([](TestMap& m) { m.withStarts(2, 0); }), 3, 1, {}},
+        {"15 deathmatch sprites", with([](TestMap& m) { m.withStarts(15, 0); }), 16, 1, {}},
+        {"16 deathmatch sprites", with([](TestMap& m) { m.withStarts(16, 0); }), 17, 1,
+         {QStringLiteral("17 ") + dmLimit}},
+        {"17 deathmatch sprites", with([](TestMap& m) { m.withStarts(17, 0); }), 18, 1,
+         {QStringLiteral("18 ") + dmLimit}},
+        {"1 co-op sprite", with([](TestMap& m) { m.withStarts(1, 1); }), 1, 2, {}},
+        {"2 co-op sprites", with([](TestMap& m) { m.withStarts(2, 1); }), 1, 3, {}},
+        {"15 co-op sprites", with([](TestMap& m) { m.withStarts(15, 1); }), 1, 16, {}},
+        {"16 co-op sprites", with([](TestMap& m) { m.withStarts(16, 1); }), 1, 17, {QStringLiteral("17 ") + coopLimit}},
+        {"17 co-op sprites", with([](TestMap& m) { m.withStarts(17, 1); }), 1, 18, {QStringLiteral("18 ") + coopLimit}},
+        {"17 of each", with([](TestMap& m) { m.withStarts(17, 0).withStarts(17, 1); }), 18, 18,
+         {QStringLiteral("18 ") + dmLimit, QStringLiteral("18 ") + coopLimit}},
+        {"8 and 2 among other sprites", with([](TestMap& m) { m.withStarts(8, 0).withSprites(5).withStarts(2, 1); }), 9,
+         3, {}},
+        {"other low tags are no starts", with([](TestMap& m) {
+             m.withStarts(1, 2).withStarts(1, 3).withStarts(1, -1).withStarts(20, 7);
+         }),
+         1, 1, {}},
+        {"other pictures are no starts", with([](TestMap& m) {
+             m.withStarts(20, 0).withStarts(20, 1);
+             for (TestSprite& sprite : m.sprites) sprite.picture = kTestPlayerPicture + 1;
+         }),
+         1, 1, {}},
+        {"a start in no sector still counts", with([](TestMap& m) {
+             m.withStarts(2, 0);
+             m.sprites.back().sector = 9;
+         }),
+         3, 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const MapLevel level = readOrFail(c.map.bytes());
+        EXPECT_EQ(level.deathmatchStarts, c.deathmatch);
+        EXPECT_EQ(level.coopStarts, c.coop);
+        EXPECT_EQ(mapStartsLine(level), QStringLiteral("Startpunkte: %1 Deathmatch, %2 Koop").arg(c.deathmatch).arg(c.coop));
+        EXPECT_EQ(startLimitLines(level), c.limits);
+        EXPECT_EQ(mapFaultTotal(level), level.faultCount + c.limits.size());
+        const MapTipLines lines = mapTipLines(level);
+        EXPECT_EQ(lines.starts, mapStartsLine(level));
+        EXPECT_EQ(lines.startLimits, c.limits);
+    }
+
+    // Beside too many starts, the faults the game passes over are "weitere", and only they
+    // are followed by the game loading the level all the same.
+    TestMap both = with([](TestMap& m) { m.withStarts(18, 0); });
+    both.sprites[0].sector = 7;
+    const MapLevel level = readOrFail(both.bytes());
+    EXPECT_EQ(mapFaultTotal(level), 2);
+    EXPECT_EQ(mapTipLines(level).startLimits, QStringList{QStringLiteral("19 ") + dmLimit});
+    EXPECT_EQ(mapFaultLine(level),
+              QStringLiteral("1 weiterer Mangel: Sprite 0 steht in einem Sektor, den es nicht gibt. Das Spiel lädt die "
+                             "Karte trotzdem."));
+}
+
+// Two walls of one room that name each other, with their own room behind them.
+TEST(MapReader, AWallWithItsOwnSectorBehindIsAFaultAndDrawnSolid)
+{
+    TestMap map = TestMap::grid(1, 1);
+    map.walls[0].nextWall = 2;
+    map.walls[0].nextSector = 0;
+    map.walls[2].nextWall = 0;
+    map.walls[2].nextSector = 0;
+    const MapLevel level = readOrFail(map.bytes());
+    EXPECT_EQ(level.faultCount, 2);
+    EXPECT_EQ(level.firstFault, QStringLiteral("Wand 0 grenzt an ihren eigenen Sektor"));
+    EXPECT_FALSE(level.walls[0].shared);
+    const MapOutline outline = outlineOf(level);
+    EXPECT_EQ(outline.solidWalls.size(), 4);
+    EXPECT_EQ(outline.twoSidedWalls.size(), 0);
+}
+
+// A file sent as text has a CR before every LF byte: named where the bytes without those CRs
+// are the level and the bytes as they are no level, no wall to draw or ten times the faults.
+TEST(TextTransfer, NamedOnlyWhereTakingOutTheCrsGivesTheLevel)
+{
+    const QString said = QStringLiteral(
+        "Die Datei wurde wohl als Text übertragen: vor jedem Zeilenende steht ein zusätzliches CR. Ohne diese CR "
+        "ergibt sich eine Karte der Version 7 mit %1.");
+
+    // (a) no level at all.
+    const QByteArray none = sentAsText(levelThatIsNoneAsText().bytes());
+    ASSERT_FALSE(readMap(none).level);
+    LevelReading reading = readLevel(none);
+    EXPECT_FALSE(reading.level);
+    EXPECT_EQ(reading.problem, QStringLiteral("Datei zu kurz für 256 Sektoren"));
+    EXPECT_EQ(reading.transferDamage, said.arg(QStringLiteral("4 Wänden")));
+
+    // (b) no wall to draw, though with fewer than ten times the faults of the level.
+    const QByteArray wallless = sentAsText(levelThatLosesItsWallsAsText().bytes());
+    reading = readLevel(wallless);
+    ASSERT_TRUE(reading.level);
+    const MapOutline outline = outlineOf(*reading.level);
+    EXPECT_EQ(outline.solidWalls.size() + outline.twoSidedWalls.size(), 0);
+    EXPECT_LT(mapFaultTotal(*reading.level), 10);
+    EXPECT_EQ(reading.transferDamage, said.arg(QStringLiteral("1.024 Wänden und 1 Mangel")));
+
+    // (c) faults where the level has none; its walls are still drawn.
+    const QByteArray faulty = sentAsText(levelThatGainsFaultsAsText().bytes());
+    reading = readLevel(faulty);
+    ASSERT_TRUE(reading.level);
+    EXPECT_EQ(reading.level->faultCount, 5);
+    EXPECT_GT(outlineOf(*reading.level).solidWalls.size(), 0);
+    EXPECT_EQ(reading.transferDamage, said.arg(QStringLiteral("12 Wänden")));
+    EXPECT_EQ(mapTipLines(*reading.level, reading.transferDamage).faults,
+              QStringLiteral("5 Mängel, zuerst: Wand 5 grenzt an Wand 11, die nicht an sie grenzt. ") +
+                  reading.transferDamage);
+
+    // Not named: the levels themselves, a sound level that holds a CR LF pair, and a copy
+    // whose CRs, taken out, give no level either.
+    for (const TestMap& sound : {levelThatIsNoneAsText(), levelThatLosesItsWallsAsText(),
+                                 levelThatGainsFaultsAsText(), levelHoldingCrLf()}) {
+        const LevelReading plain = readLevel(sound.bytes());
+        ASSERT_TRUE(plain.level);
+        EXPECT_EQ(plain.transferDamage, QString());
+    }
+    ASSERT_TRUE(levelHoldingCrLf().bytes().contains("\r\n"));
+    EXPECT_EQ(readLevel(levelHoldingCrLf().bytes()).level->faultCount, 0);
+    EXPECT_EQ(readLevel(QByteArray("\x07\0\0\0\r\n", 6)).transferDamage, QString());
 }
 
 TEST(MapReader, EveryShorterFileIsRefusedAndEveryByteChangeIsSurvived)

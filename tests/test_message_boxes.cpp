@@ -3,10 +3,10 @@
 // each screen size under tests/screens/.
 #include "RealBoxes.h"
 
-#include "common/BlockCopy.h"
-#include "common/DosCommand.h"
-#include "common/ForeignNames.h"
-#include "common/Launcher.h"
+#include "common/levels/BlockCopy.h"
+#include "common/launch/DosCommand.h"
+#include "common/text/ForeignNames.h"
+#include "common/launch/Launcher.h"
 #include "platform/Dialogs.h"
 #include "units/Forms.h"
 

@@ -1,10 +1,12 @@
 // The multiplayer test window: its design, what each showing loads, the linked track bars,
 // the virtual test and the network test with real files and stand-in programs.
 #include "FormsFixture.h"
+#include "MapWriter.h"
 
-#include "common/GameConfig.h"
-#include "common/Launcher.h"
+#include "common/game/GameConfig.h"
+#include "common/launch/Launcher.h"
 #include "common/launch/LocalNetCheck.h"
+#include "common/maps/MapPreviewReader.h"
 #include "units/MOXEL2u.h"
 #include "units/multiu.h"
 
@@ -806,4 +808,99 @@ TEST_F(LocalTest, UncheckedTheNetworkTestStaysAsItWas)
     QTest::mouseClick(MultiPlay->NetzTest, Qt::LeftButton);
     EXPECT_EQ(GameDir::launches(commit).size(), 1);
     EXPECT_TRUE(GameDir::neverLaunched(netTest));
+}
+
+TEST_F(MultiPlayer, OverLongLinesAreShownWholeAndWrittenBackByteForByte)
+{
+    // An unrelated setting, a macro and a last line without line end, each far longer than
+    // any buffer a reader might use.
+    const QByteArray longSetting = "Notes = " + QByteArray(300000, 'n');
+    const QByteArray longMacro(20000, 'm');
+    QByteArray macros = macroLines();
+    macros.replace("Macro 4", longMacro);
+    const QByteArray cfg =
+        lines({"[Comm Setup]", "NumberPlayers = 2", longSetting.constData(), "PlayerName = \"Duke\""}) + macros + "; " +
+        QByteArray(300000, ';');
+    game->write(QStringLiteral("duke3d.cfg"), cfg);
+    const QString commit = game->installStandIn(QStringLiteral("commit.exe"));
+    open();
+    EXPECT_EQ(MultiPlay->Name->text(), QStringLiteral("Duke"));
+    QStringList expected;
+    for (int k = 0; k < kMacroCount; ++k) expected.append(QStringLiteral("Macro %1").arg(k));
+    expected[4] = QString::fromLatin1(longMacro);
+    EXPECT_EQ(macroTexts(), expected);
+
+    QTest::mouseClick(MultiPlay->NetzTest, Qt::LeftButton);
+    EXPECT_EQ(GameDir::launches(commit).size(), 1);
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << dialogs->messages.join(u'\n').toStdString();
+    EXPECT_EQ(game->read(QStringLiteral("duke3d.cfg")),
+              QByteArray(cfg).replace("NumberPlayers = 2", "NumberPlayers = 4"));
+    EXPECT_FALSE(game->exists(QStringLiteral("duke3d.cf2")));
+}
+
+// The starts of the window's level, read in the background, below each page's test button:
+// red where the players outnumber them; never in the way of a test; empty without a level.
+TEST_F(MultiPlayer, TheLevelsStartsBelowTheTestButtons)
+{
+    MapPreviewReader::forgetAll();
+    TestMap::grid(2, 1).write(game->file(QStringLiteral("MYMAP.MAP")));  // the header's start alone
+    TestMap::grid(2, 1).withStarts(7, 0).withStarts(1, 1).write(game->file(QStringLiteral("NEXT.MAP")));
+    game->write(QStringLiteral("commit.dat"), commitDat("3", "5"));
+    const auto colour = [](const QLabel* line) { return line->palette().color(QPalette::WindowText); };
+    const QColor red(255, 0, 0);
+
+    open();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !MultiPlay->VirStarts->text().isEmpty(); }, 5000));
+    EXPECT_EQ(MultiPlay->VirStarts->text(), QStringLiteral("1 Startpunkt"));
+    EXPECT_EQ(MultiPlay->NetzStarts->text(), QStringLiteral("Starts: 1 DM, 1 Koop"));
+    EXPECT_EQ(labels(), (QStringList{QStringLiteral("5"), QStringLiteral("5")}));
+    EXPECT_EQ(colour(MultiPlay->VirStarts), red);
+    EXPECT_EQ(colour(MultiPlay->NetzStarts), red);
+    // It blocks nothing: the virtual test starts five players all the same.
+    EXPECT_TRUE(virtualTestArguments().contains(QStringLiteral("/q5")));
+
+    // Starts added in the editor meanwhile are counted when the window is active again.
+    activate(MOXELForm);
+    TestMap::grid(2, 1).withStarts(5, 0).write(game->file(QStringLiteral("MYMAP.MAP")));
+    activate(MultiPlay);
+    EXPECT_TRUE(QTest::qWaitFor([] { return MultiPlay->VirStarts->text() == QStringLiteral("6 Startpunkte"); }, 5000))
+        << MultiPlay->VirStarts->text().toStdString();
+    EXPECT_EQ(colour(MultiPlay->VirStarts), QColor(Qt::white));
+    EXPECT_EQ(colour(MultiPlay->NetzStarts), QColor(Qt::white));  // 6 deathmatch starts, 1 co-op start
+
+    // The level the command names next: 8 deathmatch starts, 2 co-op starts.
+    activate(MOXELForm);
+    selectLevel(QStringLiteral("NEXT.MAP"));
+    MOXELForm->AufMultiplayertesten1->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([] { return MultiPlay->VirStarts->text() == QStringLiteral("8 Startpunkte"); }, 5000));
+    EXPECT_EQ(MultiPlay->NetzStarts->text(), QStringLiteral("Starts: 8 DM, 2 Koop"));
+    EXPECT_EQ(colour(MultiPlay->VirStarts), QColor(Qt::white));
+    EXPECT_EQ(colour(MultiPlay->NetzStarts), QColor(Qt::white));
+    MultiPlay->TrackBar2->setValue(8);
+    EXPECT_EQ(colour(MultiPlay->NetzStarts), QColor(Qt::white));  // not more than the deathmatch starts
+
+    // Each line fits its page below the button, also with two-digit counts.
+    for (QLabel* line : {MultiPlay->VirStarts, MultiPlay->NetzStarts}) {
+        EXPECT_GE(line->y(), MultiPlay->Button1->geometry().bottom());
+        EXPECT_LE(line->geometry().bottom(), line->parentWidget()->height());
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(QStringLiteral("Starts: 17 DM, 17 Koop")), line->width());
+        EXPECT_LE(line->fontMetrics().height(), line->height());
+    }
+
+    // The window's level deleted: the lines are empty.
+    selectLevel(QStringLiteral("NEXT.MAP"));
+    MOXELForm->Lschen1->trigger();
+    processEvents();
+    ASSERT_FALSE(QFile::exists(game->file(QStringLiteral("NEXT.MAP"))));
+    EXPECT_EQ(MultiPlay->Lvlabel->text(), QString());
+    EXPECT_EQ(MultiPlay->VirStarts->text(), QString());
+    EXPECT_EQ(MultiPlay->NetzStarts->text(), QString());
+
+    // A file that is no level gives no line either.
+    selectLevel(QStringLiteral("my map.map"));
+    MOXELForm->Multi->click();
+    processEvents(200);
+    EXPECT_EQ(MultiPlay->Lvlabel->text(), QStringLiteral("my map"));
+    EXPECT_EQ(MultiPlay->VirStarts->text(), QString());
+    MapPreviewReader::forgetAll();
 }

@@ -3,9 +3,9 @@
 // space in names, an ampersand in a caption; the stand-ins record their raw argument bytes.
 #include "FormsFixture.h"
 
-#include "common/Floppy.h"
-#include "common/GameConfig.h"
-#include "common/NameBytes.h"
+#include "common/levels/Floppy.h"
+#include "common/game/GameConfig.h"
+#include "common/text/NameBytes.h"
 #include "platform/FileListBox.h"
 #include "units/MOXEL2u.h"
 #include "units/froma_u.h"

@@ -7,9 +7,9 @@
 // messages meant for the screen.
 #include "GameDir.h"
 
-#include "common/GamePrograms.h"
-#include "common/Launcher.h"
-#include "common/LevelFiles.h"
+#include "common/launch/GamePrograms.h"
+#include "common/launch/Launcher.h"
+#include "common/levels/LevelFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // before anything starts) and Windows programs through Wine.
 #include "GameDir.h"
 
-#include "common/DosCommand.h"
-#include "common/ForeignNames.h"
-#include "common/Launcher.h"
-#include "common/LevelFiles.h"
-#include "common/ProgramKind.h"
+#include "common/launch/DosCommand.h"
+#include "common/text/ForeignNames.h"
+#include "common/launch/Launcher.h"
+#include "common/levels/LevelFiles.h"
+#include "common/launch/ProgramKind.h"
 
 #include <gtest/gtest.h>
 

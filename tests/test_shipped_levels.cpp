@@ -2,7 +2,7 @@
 // extractor, playing through the game, and the panel that the main window widens to show.
 #include "FormsFixture.h"
 
-#include "common/ShippedLevels.h"
+#include "common/levels/ShippedLevels.h"
 #include "platform/FileListBox.h"
 #include "platform/Look.h"
 #include "units/MOXEL2u.h"

@@ -1,6 +1,7 @@
 // Start-up: the window set, the shared state and the main window's first re-read.
 #include "FormsFixture.h"
 
+#include "common/fs/FileOps.h"
 #include "platform/FileListBox.h"
 #include "units/Forms.h"
 #include "platform/GroupBox.h"
@@ -281,7 +282,8 @@ TEST(Program, EndsOnTermHangUpAndInterruptAsOnBeendenAndClearsFoldersOfDeadRuns)
 {
     QTemporaryDir tmp;
     QTemporaryDir outside;
-    // A process that has ended: its folder is stale. This process runs: its folder stays.
+    // A process that has ended: its folder is stale, its mark no longer held. This process
+    // runs and holds its folder's mark: the folder stays.
     const pid_t dead = ::fork();
     if (dead == 0) ::_exit(0);
     ASSERT_GT(dead, 0);
@@ -291,6 +293,9 @@ TEST(Program, EndsOnTermHangUpAndInterruptAsOnBeendenAndClearsFoldersOfDeadRuns)
     const QString staleLink = tmp.filePath(QStringLiteral("levrado-%1-LnK000").arg(dead));
     ASSERT_TRUE(QDir().mkpath(stale + QStringLiteral("/QtProject")) && QDir().mkpath(live));
     QFile(stale + QStringLiteral("/QtProject/state.conf")).open(QIODevice::WriteOnly);
+    FileOps::placeHeldMark(QFile::encodeName(stale));  // released at once, as by a killed run
+    const FileOps::Descriptor liveMark = FileOps::placeHeldMark(QFile::encodeName(live));
+    ASSERT_TRUE(liveMark.isOpen());
     QFile(outside.filePath(QStringLiteral("keep"))).open(QIODevice::WriteOnly);
     ASSERT_TRUE(QFile::link(outside.path(), staleLink));
 

@@ -3,8 +3,8 @@
 // strip watched while the copy runs.
 #include "FormsFixture.h"
 
-#include "common/BlockCopy.h"
-#include "common/Floppy.h"
+#include "common/levels/BlockCopy.h"
+#include "common/levels/Floppy.h"
 #include "platform/DirectoryListBox.h"
 #include "platform/FileListBox.h"
 #include "units/MOXEL2u.h"

@@ -8,7 +8,7 @@
 #include "FormsFixture.h"
 #include "RealBoxes.h"
 
-#include "common/Floppy.h"
+#include "common/levels/Floppy.h"
 #include "platform/Dialogs.h"
 #include "platform/FileListBox.h"
 #include "platform/HandlerGuard.h"

@@ -12,12 +12,33 @@
 #include "units/kop_u.h"
 #include "units/multiu.h"
 
-#include "common/Launcher.h"
+#include "common/launch/Launcher.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLibraryInfo>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QTranslator>
+#include <QWindow>
+
+namespace {
+
+// Runs the event loop, user input held back, until `window` is on the screen and painted,
+// for at most half a second (a display without a window manager may never say so).
+void waitUntilOnScreen(QWidget* window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QTimer wakeUp;  // the wait below returns at least this often
+    wakeUp.start(10);
+    while (!(window->windowHandle() && window->windowHandle()->isExposed()) && waited.elapsed() < 500) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace
 
 void PrepareApplication()
 {
@@ -42,8 +63,9 @@ void CreateForms()
     MOXELForm->adjustSize();
     centreOnFirstShowing(MOXELForm);
     bringToFront(MOXELForm);
-    // Let the main window appear before the other windows are built.
-    QApplication::processEvents();
+    // The main window appears before the other windows are built: the user sees it as
+    // soon as it can be, and the others are built while the user looks at it.
+    waitUntilOnScreen(MOXELForm);
     MultiPlay = new TMultiPlay;
     kop = new Tkop;
     imfroma = new Timfroma;

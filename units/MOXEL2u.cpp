@@ -1,11 +1,12 @@
 #include "units/MOXEL2u.h"
 
-#include "common/FileInfoText.h"
-#include "common/LevelFiles.h"
-#include "common/NameBytes.h"
-#include "common/PathBytes.h"
-#include "common/ProgramDirectory.h"
+#include "common/fs/PathBytes.h"
+#include "common/levels/LevelFiles.h"
+#include "common/levels/ProgramDirectory.h"
+#include "common/screen/FileInfoText.h"
+#include "common/text/NameBytes.h"
 #include "platform/AppEvents.h"
+#include "platform/Button.h"
 #include "platform/Dialogs.h"
 #include "platform/FileListBox.h"
 #include "platform/Form.h"
@@ -46,15 +47,6 @@ const QString kCopyCaption = QStringLiteral("*Level* kopieren ...");
 const QString kCopyToACaption = QStringLiteral("*Level* nach A:\\ kopieren");
 const QString kSizeCaption = QStringLiteral("Dateigröße");
 const QString kDateCaption = QStringLiteral("Dateidatum");
-
-QPushButton* makeButton(QWidget* parent, const QString& caption, QRect geometry)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setGeometry(geometry);
-    // Enter presses the focused button, as on the original toolkit.
-    button->setAutoDefault(true);
-    return button;
-}
 
 // The level's name in a caption: an ampersand in it is shown as it is, not as an accelerator.
 QString quotedLevelCaption(const QString& tail)

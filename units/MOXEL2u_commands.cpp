@@ -1,10 +1,10 @@
 // The main window's editor, game and tool commands, and deleting and renaming levels.
 #include "units/MOXEL2u.h"
 
-#include "common/GamePrograms.h"
-#include "common/LevelCommands.h"
-#include "common/LevelFiles.h"
-#include "common/NameBytes.h"
+#include "common/launch/GamePrograms.h"
+#include "common/levels/LevelCommands.h"
+#include "common/levels/LevelFiles.h"
+#include "common/text/NameBytes.h"
 #include "platform/Dialogs.h"
 #include "platform/FileListBox.h"
 

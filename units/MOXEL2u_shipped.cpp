@@ -1,8 +1,9 @@
 // The main window's shipped-level panel: the tree of the game's episodes, extraction and play.
 #include "units/MOXEL2u.h"
 
-#include "common/GamePrograms.h"
-#include "common/ShippedLevels.h"
+#include "common/launch/GamePrograms.h"
+#include "common/levels/ShippedLevels.h"
+#include "platform/Button.h"
 #include "platform/Dialogs.h"
 #include "platform/FileListBox.h"
 #include "platform/HandlerGuard.h"
@@ -21,11 +22,8 @@ const QString kWideCaption = QStringLiteral("Levels Extrahieren <-----");
 
 QPushButton* makePanelButton(QWidget* parent, const QString& caption, QRect geometry, const QString& hint)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setGeometry(geometry);
+    QPushButton* button = makeButton(parent, caption, geometry);
     button->setToolTip(hint);
-    // Enter presses the focused button.
-    button->setAutoDefault(true);
     return button;
 }
 

@@ -1,11 +1,11 @@
 // The main window's level transfer commands and their file dialogs.
 #include "units/MOXEL2u.h"
 
-#include "common/BlockCopy.h"
-#include "common/Floppy.h"
-#include "common/LevelFiles.h"
-#include "common/NameBytes.h"
-#include "common/PathBytes.h"
+#include "common/fs/PathBytes.h"
+#include "common/levels/BlockCopy.h"
+#include "common/levels/Floppy.h"
+#include "common/levels/LevelFiles.h"
+#include "common/text/NameBytes.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowOrder.h"
 #include "units/froma_u.h"

@@ -1,10 +1,11 @@
 #include "units/froma_u.h"
 
-#include "common/BlockCopy.h"
-#include "common/Floppy.h"
-#include "common/LevelFiles.h"
-#include "common/NameBytes.h"
-#include "common/PathBytes.h"
+#include "common/fs/PathBytes.h"
+#include "common/levels/BlockCopy.h"
+#include "common/levels/Floppy.h"
+#include "common/levels/LevelFiles.h"
+#include "common/text/NameBytes.h"
+#include "platform/Button.h"
 #include "platform/Dialogs.h"
 #include "platform/DirectoryListBox.h"
 #include "platform/FileListBox.h"
@@ -36,12 +37,10 @@ QLabel* makeLabel(QWidget* parent, const QString& text, QPoint position)
     return label;
 }
 
-QPushButton* makeButton(QWidget* parent, const QString& caption, QRect geometry)
+QPushButton* makeBoldButton(QWidget* parent, const QString& caption, QRect geometry)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setGeometry(geometry);
+    QPushButton* button = makeButton(parent, caption, geometry);
     button->setFont(sansFont(13, true));
-    button->setAutoDefault(true);  // Enter presses the focused button
     return button;
 }
 
@@ -86,10 +85,10 @@ Timfroma::Timfroma()
             }));
     connect(FileListBox1, &QListWidget::itemClicked, this, guarded([this] { FileListBox1Click(); }));
 
-    Button1 = makeButton(this, QStringLiteral("OK"), QRect(328, 24, 105, 33));
+    Button1 = makeBoldButton(this, QStringLiteral("OK"), QRect(328, 24, 105, 33));
     setDefaultButton(this, Button1);
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
-    Button2 = makeButton(this, QStringLiteral("Abbruch"), QRect(328, 64, 105, 33));
+    Button2 = makeBoldButton(this, QStringLiteral("Abbruch"), QRect(328, 64, 105, 33));
     setCancelButton(this, Button2);
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
 

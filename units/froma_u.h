@@ -1,6 +1,6 @@
 #pragma once
 // The floppy import window: pick a level file on A:\ and copy it into the program directory.
-#include "common/FileOps.h"
+#include "common/fs/FileOps.h"
 #include "platform/Form.h"
 
 #include <QByteArray>

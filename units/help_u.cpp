@@ -1,5 +1,6 @@
 #include "units/help_u.h"
 
+#include "platform/Button.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Look.h"
 
@@ -79,10 +80,9 @@ THilfe::THilfe()
     // since the window is only hidden between showings.
     PageControl1->setCurrentWidget(TabSheet4);
 
-    Button1 = new QPushButton(QStringLiteral("Alle Klarheiten restlos beseitigt (Fenster weg !)"), this);
-    Button1->setGeometry(8, 416, 417, 25);
+    Button1 =
+        makeButton(this, QStringLiteral("Alle Klarheiten restlos beseitigt (Fenster weg !)"), QRect(8, 416, 417, 25));
     Button1->setFont(sansFont(11, true));
-    Button1->setAutoDefault(true);
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
 
     Label30 = new QLabel(this);

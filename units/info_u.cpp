@@ -1,15 +1,19 @@
 #include "units/info_u.h"
 
+#include "platform/Button.h"
 #include "platform/HandlerGuard.h"
 #include "platform/Look.h"
+#include "platform/Picture.h"
 
 #include <qdrawutil.h>
+#include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
+#include <QHash>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStaticText>
 #include <QTextEdit>
 #include <QTextOption>
 #include <QTimer>
@@ -39,34 +43,103 @@ const QStringList kCredits = {
 };
 
 // A panel with a raised outer bevel and a lowered inner one, each 2 pixels wide, and its
-// text centred. It paints all of it itself, with the text laid out once: the pulse paints
-// it twenty times a second, and a child for the inner bevel would be painted once more
-// on every change of the colours.
+// text centred. The pulse gives it new colours twenty times a second, but only 28 pairs of
+// colours come round: each pair's picture is made once and afterwards only copied to the
+// screen, with no text laid out and no bevel drawn.
 class BevelledPanel : public QLabel {
 public:
-    using QLabel::QLabel;
+    explicit BevelledPanel(const QString& text, QWidget* parent) : QLabel(text, parent)
+    {
+        // The picture covers the panel whole.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter painter(this);
-        qDrawShadePanel(&painter, rect(), palette(), false, 2);
-        qDrawShadePanel(&painter, rect().adjusted(2, 2, -2, -2), palette(), true, 2);
-        if (m_laidOut.text() != text() || m_laidOutFont != font()) {
-            m_laidOut.setText(text());
-            m_laidOut.setTextFormat(Qt::PlainText);
-            m_laidOut.prepare(QTransform(), font());
-            m_laidOutFont = font();
+        const QColor background = palette().color(QPalette::Window);
+        const QColor foreground = palette().color(QPalette::WindowText);
+        const qreal ratio = devicePixelRatioF();
+        if (m_frameText != text() || m_frameFont != font() || m_frameSize != size() || m_frameRatio != ratio) {
+            m_frames.clear();
+            m_frameText = text();
+            m_frameFont = font();
+            m_frameSize = size();
+            m_frameRatio = ratio;
         }
-        painter.setFont(font());
-        painter.setPen(palette().color(QPalette::WindowText));
-        const QSizeF size = m_laidOut.size();
-        painter.drawStaticText(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), m_laidOut);
+        const quint64 key = (quint64(background.rgba()) << 32) | foreground.rgba();
+        auto frame = m_frames.constFind(key);
+        if (frame == m_frames.cend()) {
+            // Whatever colours another owner of the panel gives it, the pictures stay few.
+            if (m_frames.size() >= 64) m_frames.clear();
+            frame = m_frames.insert(key, makeFrame(ratio));
+        }
+        QPainter(this).drawPixmap(0, 0, *frame);
     }
 
 private:
-    QStaticText m_laidOut;
-    QFont m_laidOutFont;
+    QPixmap makeFrame(qreal ratio) const
+    {
+        QPixmap frame(size() * ratio);
+        frame.setDevicePixelRatio(ratio);
+        frame.fill(palette().color(QPalette::Window));
+        QPainter painter(&frame);
+        qDrawShadePanel(&painter, rect(), palette(), false, 2);
+        qDrawShadePanel(&painter, rect().adjusted(2, 2, -2, -2), palette(), true, 2);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignCenter, text());
+        return frame;
+    }
+
+    QHash<quint64, QPixmap> m_frames;  // by background and text colour
+    QString m_frameText;
+    QFont m_frameFont;
+    QSize m_frameSize;
+    qreal m_frameRatio = 0;
+};
+
+// The credits box. Its text never changes while the window lives, but the scroll and the
+// slide have it paint a new strip eighteen times a second: the text is drawn once into a
+// picture, and each strip is copied from there, with no text laid out or shaped again.
+class CreditsMemo : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QWidget* area = viewport();
+        const qreal ratio = area->devicePixelRatioF();
+        const Key key{area->size(), ratio, document()->revision(), palette().cacheKey(), font().key()};
+        if (m_picture.isNull() || !(key == m_key)) {
+            // The document drawn as the text edit draws it, its scroll bars being off.
+            m_picture = QPixmap(area->size() * ratio);
+            m_picture.setDevicePixelRatio(ratio);
+            m_picture.fill(palette().color(QPalette::Base));
+            QPainter painter(&m_picture);
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.palette = palette();
+            context.clip = QRectF(QPointF(0, 0), area->size());
+            document()->documentLayout()->draw(&painter, context);
+            m_key = key;
+        }
+        QPainter painter(area);
+        for (const QRect& strip : event->region())
+            painter.drawPixmap(strip, m_picture, QRectF(strip.topLeft() * ratio, strip.size() * ratio));
+    }
+
+private:
+    struct Key {
+        QSize size;
+        qreal ratio = 0;
+        int revision = -1;
+        qint64 palette = 0;
+        QString font;
+        bool operator==(const Key&) const = default;
+    };
+    Key m_key;
+    QPixmap m_picture;
 };
 
 QTimer* makeTimer(QObject* parent, int interval)
@@ -91,15 +164,14 @@ TInfo::TInfo()
 
 void TInfo::createControls()
 {
-    Image1 = new QLabel(this);
+    // The pictures are decoded when the window first appears.
+    Image1 = new TPicture(QStringLiteral(":/levrado/banner.png"), this);
     Image1->setGeometry(8, 8, 497, 81);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/levrado/banner.png")));
 
-    Image2 = new QLabel(this);
+    Image2 = new TPicture(QStringLiteral(":/levrado/credits.png"), this);
     Image2->setGeometry(224, 88, 273, 281);
     Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image2->setPixmap(QPixmap(QStringLiteral(":/levrado/credits.png")));
     Image2->setToolTip(QStringLiteral("Ein Level von oben, wie es der Editor zeigt"));
 
     // Lies over the top of the picture, so it is created after it.
@@ -115,9 +187,8 @@ void TInfo::createControls()
     Panel2->setFont(sansFont(13, true));
     Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel2->setLineWidth(2);
-    Panel2->setAutoFillBackground(true);
 
-    Memo1 = new QTextEdit(this);
+    Memo1 = new CreditsMemo(this);
     Memo1->setGeometry(16, 122, 193, 279);
     Memo1->setReadOnly(true);
     Memo1->setFrameStyle(QFrame::NoFrame);
@@ -135,10 +206,8 @@ void TInfo::createControls()
     setBaseColor(Memo1, toolkitColor(tc::Black));
     setTextColor(Memo1, toolkitColor(tc::Aqua));
 
-    Button1 = new QPushButton(QStringLiteral("&OK, es reicht! Fenster schließen !"), this);
-    Button1->setGeometry(248, 370, 225, 25);
+    Button1 = makeButton(this, QStringLiteral("&OK, es reicht! Fenster schließen !"), QRect(248, 370, 225, 25));
     Button1->setFont(sansFont(11, true));
-    Button1->setAutoDefault(true);
     setTextColor(Button1, toolkitColor(tc::Black));
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
 
@@ -161,7 +230,10 @@ void TInfo::applyColours()
     panel.setColor(QPalette::Window, toolkitColor(m_colours.panel));
     panel.setColor(QPalette::WindowText, toolkitColor(m_colours.panelText));
     Panel2->setPalette(panel);
-    setTextColor(Label1, toolkitColor(m_colours.notice));
+    // The notice changes colour only at the pulse's turns; an unchanged palette set again
+    // would still cost a look at the application's palettes.
+    const QColor notice = toolkitColor(m_colours.notice);
+    if (Label1->palette().color(QPalette::WindowText) != notice) setTextColor(Label1, notice);
 }
 
 void TInfo::formShown()

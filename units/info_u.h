@@ -1,8 +1,9 @@
 #pragma once
 // The about window: two pictures, a notice, and credits that scroll up into view, pause,
 // slide out to the left and start again, while the "C r e d i t s" panel pulses in colour.
-#include "common/CreditsAnimation.h"
+#include "common/screen/CreditsAnimation.h"
 #include "platform/Form.h"
+#include "platform/Picture.h"
 
 #include <QList>
 
@@ -16,8 +17,8 @@ class TInfo : public TForm {
 public:
     TInfo();
 
-    QLabel* Image1 = nullptr;
-    QLabel* Image2 = nullptr;
+    TPicture* Image1 = nullptr;
+    TPicture* Image2 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Panel2 = nullptr;
     QTextEdit* Memo1 = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The copy status strip: a thin, always-on-top title bar that says what is being copied
 // while a level file is copied.
-#include "common/BlockCopy.h"
+#include "common/levels/BlockCopy.h"
 #include "platform/Form.h"
 
 class Tkop : public TForm {

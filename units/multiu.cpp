@@ -1,10 +1,13 @@
 #include "units/multiu.h"
 
-#include "common/GamePrograms.h"
-#include "common/Launcher.h"
+#include "common/fs/PathBytes.h"
+#include "common/launch/GamePrograms.h"
+#include "common/launch/Launcher.h"
 #include "common/launch/LocalNetCheck.h"
-#include "common/NameBytes.h"
-#include "common/PathBytes.h"
+#include "common/maps/MapNouns.h"
+#include "common/maps/MapPreviewReader.h"
+#include "common/text/NameBytes.h"
+#include "platform/Button.h"
 #include "platform/Dialogs.h"
 #include "platform/FormRoles.h"
 #include "platform/HandlerGuard.h"
@@ -13,12 +16,16 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <algorithm>
+#include <tuple>
 
 TMultiPlay* MultiPlay = nullptr;
 
@@ -43,13 +50,11 @@ QLabel* makeLabel(QWidget* parent, const QString& caption, QRect geometry, quint
     return label;
 }
 
-QPushButton* makeButton(QWidget* parent, const QString& caption, QRect geometry, int pixelHeight, bool bold = true)
+QPushButton* makeSystemButton(QWidget* parent, const QString& caption, QRect geometry, int pixelHeight,
+                              bool bold = true)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setGeometry(geometry);
+    QPushButton* button = makeButton(parent, caption, geometry);
     button->setFont(designFont(QStringLiteral("System"), pixelHeight, bold));
-    // Enter presses the focused button, as on the original toolkit.
-    button->setAutoDefault(true);
     return button;
 }
 
@@ -66,17 +71,21 @@ QCheckBox* makeCheckBox(QWidget* parent, const QString& caption, QRect geometry,
     return box;
 }
 
-TTrackBar* makeTrackBar(QWidget* parent, QRect geometry)
+// The player count's row of the virtual and the network page: its label, its track bar (2 to
+// 8 players, 5 at first) and the number the bar shows.
+std::tuple<QLabel*, TTrackBar*, QLabel*> makePlayerCountRow(QWidget* page)
 {
-    auto* bar = new TTrackBar(parent);
-    bar->setGeometry(geometry);
+    QLabel* label = makeLabel(page, QStringLiteral("Spieler:"), QRect(8, 56, 57, 17), tc::White, 13);
+    auto* bar = new TTrackBar(page);
+    bar->setGeometry(64, 56, 73, 33);
     bar->setRange(2, 8);
     bar->setValue(5);
     bar->setSingleStep(1);
     bar->setPageStep(1);
     bar->setTickInterval(1);
     bar->setTickPosition(QSlider::TicksBelow);
-    return bar;
+    QLabel* count = makeLabel(page, QStringLiteral("5"), QRect(141, 59, 15, 17), tc::White, 13);
+    return {label, bar, count};
 }
 
 QComboBox* makeComboBox(QWidget* parent, QRect geometry, const QStringList& items)
@@ -113,6 +122,9 @@ TMultiPlay::TMultiPlay() : TForm(QStringLiteral("MultiPlayer Test"), QSize(512, 
     createControls();
     setTabOrder();
     setCancelButton(this, Button2);
+    m_startsReader = new MapPreviewReader(this, [this](const QByteArray& path, const MapPreview& preview) {
+        startsRead(path, preview.starts);
+    });
 }
 
 void TMultiPlay::createControls()
@@ -150,8 +162,9 @@ void TMultiPlay::createControls()
     createMacroEdits();
 
     Button2 =
-        makeButton(this, QStringLiteral("Ich hab's mir anders überlegt, ich will doch nicht mit anderen spielen."),
-                   QRect(8, 368, 497, 25), 11);
+        makeSystemButton(this,
+                         QStringLiteral("Ich hab's mir anders überlegt, ich will doch nicht mit anderen spielen."),
+                         QRect(8, 368, 497, 25), 11);
     connect(Button2, &QPushButton::clicked, this, guarded([this] { Button2Click(); }));
 }
 
@@ -160,21 +173,21 @@ void TMultiPlay::createVirtualPage()
     TabSheet1 = makePage(PageControl1, QStringLiteral("Virtuell"));
 
     KI = makeCheckBox(TabSheet1, QStringLiteral("Künstliche Intelligenz"), QRect(8, 8, 129, 17), false);
-    KIHelp = makeButton(TabSheet1, QStringLiteral("?"), QRect(136, 8, 17, 17), 11, false);
+    KIHelp = makeSystemButton(TabSheet1, QStringLiteral("?"), QRect(136, 8, 17, 17), 11, false);
     setTextColor(KIHelp, toolkitColor(tc::Black));
     connect(KIHelp, &QPushButton::clicked, this, guarded([this] { KIHelpClick(); }));
 
     monsters = makeCheckBox(TabSheet1, QStringLiteral("Monster"), QRect(8, 32, 129, 17), true);
-    MHelp = makeButton(TabSheet1, QStringLiteral("?"), QRect(136, 32, 17, 17), 11);
+    MHelp = makeSystemButton(TabSheet1, QStringLiteral("?"), QRect(136, 32, 17, 17), 11);
     connect(MHelp, &QPushButton::clicked, this, guarded([this] { MHelpClick(); }));
 
-    Label8 = makeLabel(TabSheet1, QStringLiteral("Spieler:"), QRect(8, 56, 57, 17), tc::White, 13);
-    TrackBar1 = makeTrackBar(TabSheet1, QRect(64, 56, 73, 33));
+    std::tie(Label8, TrackBar1, VirSp) = makePlayerCountRow(TabSheet1);
     connect(TrackBar1, &TTrackBar::Change, this, guarded([this] { TrackBar1Change(); }));
-    VirSp = makeLabel(TabSheet1, QStringLiteral("5"), QRect(141, 59, 15, 17), tc::White, 13);
 
-    Button1 = makeButton(TabSheet1, QStringLiteral("Virtuell Testen !"), QRect(16, 92, 129, 25), 11);
+    Button1 = makeSystemButton(TabSheet1, QStringLiteral("Virtuell Testen !"), QRect(16, 92, 129, 25), 11);
     connect(Button1, &QPushButton::clicked, this, guarded([this] { Button1Click(); }));
+    VirStarts = makeLabel(TabSheet1, QString(), QRect(8, 118, 150, 14), tc::White, 11, false);
+    VirStarts->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
 void TMultiPlay::createNetworkPage()
@@ -183,13 +196,13 @@ void TMultiPlay::createNetworkPage()
 
     AlleHier = makeCheckBox(TabSheet2, QStringLiteral("Alle auf diesem Rechner"), QRect(8, 8, 150, 17), false);
 
-    Label6 = makeLabel(TabSheet2, QStringLiteral("Spieler:"), QRect(8, 56, 57, 17), tc::White, 13);
-    TrackBar2 = makeTrackBar(TabSheet2, QRect(64, 56, 73, 33));
+    std::tie(Label6, TrackBar2, NetzSp) = makePlayerCountRow(TabSheet2);
     connect(TrackBar2, &TTrackBar::Change, this, guarded([this] { TrackBar2Change(); }));
-    NetzSp = makeLabel(TabSheet2, QStringLiteral("5"), QRect(141, 59, 15, 17), tc::White, 13);
 
-    NetzTest = makeButton(TabSheet2, QStringLiteral("Im Netz Testen !"), QRect(16, 92, 129, 25), 13);
+    NetzTest = makeSystemButton(TabSheet2, QStringLiteral("Im Netz Testen !"), QRect(16, 92, 129, 25), 13);
     connect(NetzTest, &QPushButton::clicked, this, guarded([this] { NetzTestClick(); }));
+    NetzStarts = makeLabel(TabSheet2, QString(), QRect(8, 118, 150, 14), tc::White, 11, false);
+    NetzStarts->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
 void TMultiPlay::createSerialPage()
@@ -201,7 +214,7 @@ void TMultiPlay::createSerialPage()
                              {QStringLiteral("COM 1"), QStringLiteral("COM 2"), QStringLiteral("COM 3"),
                               QStringLiteral("COM 4")});
     ComboBox1->setEditText(QStringLiteral("COM 3"));
-    Button3 = makeButton(TabSheet3, QStringLiteral("?"), QRect(142, 11, 17, 17), 13);
+    Button3 = makeSystemButton(TabSheet3, QStringLiteral("?"), QRect(142, 11, 17, 17), 13);
     connect(Button3, &QPushButton::clicked, this, guarded([this] { Button3Click(); }));
 
     Label3 = makeLabel(TabSheet3, QStringLiteral("Portgeschwindigkeit :"), QRect(8, 40, 145, 16), tc::White, 13);
@@ -209,11 +222,11 @@ void TMultiPlay::createSerialPage()
                              {QStringLiteral("9600"), QStringLiteral("14400"), QStringLiteral("19200"),
                               QStringLiteral("38400"), QStringLiteral("57600")});
     ComboBox2->setEditText(QString());
-    Button4 = makeButton(TabSheet3, QStringLiteral("?"), QRect(112, 67, 17, 17), 13);
+    Button4 = makeSystemButton(TabSheet3, QStringLiteral("?"), QRect(112, 67, 17, 17), 13);
     connect(Button4, &QPushButton::clicked, this, guarded([this] { Button4Click(); }));
 
     // The serial test has no action.
-    SerTest = makeButton(TabSheet3, QStringLiteral("Seriell Testen !"), QRect(16, 92, 129, 25), 13);
+    SerTest = makeSystemButton(TabSheet3, QStringLiteral("Seriell Testen !"), QRect(16, 92, 129, 25), 13);
 }
 
 void TMultiPlay::createMacroEdits()
@@ -250,6 +263,12 @@ void TMultiPlay::formShown()
     runGuarded([this] { FormCreate(); });
 }
 
+bool TMultiPlay::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) readStarts();
+    return TForm::event(event);
+}
+
 void TMultiPlay::FormCreate()
 {
     ::NetSettings& settings = multiu::NetSettings;
@@ -272,6 +291,7 @@ void TMultiPlay::FormCreate()
     VirSp->setText(PlayerCountText);
     TEdit* const edits[] = {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10};
     for (int k = 0; k < kMacroCount; ++k) edits[k]->setText(settings.CfgMacros[k]);
+    showStarts();
 }
 
 void TMultiPlay::showLevel(const QByteArray& levelName, const QByteArray& levelPath)
@@ -279,6 +299,55 @@ void TMultiPlay::showLevel(const QByteArray& levelName, const QByteArray& levelP
     m_levelName = levelName;
     m_levelPath = levelPath;
     Lvlabel->setText(shownName(levelName));
+    readStarts();
+}
+
+void TMultiPlay::readStarts()
+{
+    m_starts.reset();
+    if (!m_levelPath.isEmpty()) {
+        if (const std::optional<MapPreview> preview = MapPreviewReader::cached(m_levelPath)) {
+            m_starts = preview->starts;
+        } else {
+            m_startsReader->request(m_levelPath);
+        }
+    }
+    showStarts();
+}
+
+void TMultiPlay::startsRead(const QByteArray& path, const std::optional<MapStarts>& starts)
+{
+    // A reading for a level the window no longer shows is of no interest.
+    if (path != m_levelPath) return;
+    m_starts = starts;
+    showStarts();
+}
+
+void TMultiPlay::showStarts()
+{
+    // The count each page's test passes: its label's, or the bar's while the label shows none.
+    const auto players = [this](const QLabel* label) {
+        bool ok = false;
+        const int count = label->text().toInt(&ok);
+        return ok ? count : TrackBar1->value();
+    };
+    const auto show = [](QLabel* line, const QString& text, bool tooFew) {
+        line->setText(text);
+        setTextColor(line, toolkitColor(tooFew ? tc::Red : tc::White));
+    };
+    if (!m_starts) {
+        show(VirStarts, QString(), false);
+        show(NetzStarts, QString(), false);
+        return;
+    }
+    const int deathmatch = m_starts->deathmatch;
+    const int coop = m_starts->coop;
+    show(VirStarts,
+         deathmatch == 1 ? QStringLiteral("1 Startpunkt")
+                         : QStringLiteral("%1 Startpunkte").arg(germanNumber(deathmatch)),
+         players(VirSp) > deathmatch);
+    show(NetzStarts, QStringLiteral("Starts: %1 DM, %2 Koop").arg(germanNumber(deathmatch), germanNumber(coop)),
+         players(NetzSp) > std::max(deathmatch, coop));
 }
 
 void TMultiPlay::TrackBar1Change()
@@ -290,6 +359,7 @@ void TMultiPlay::TrackBar1Change()
     // then reports no change): the network test writes that label's count.
     NetzSp->setText(PlayerCountText);
     TrackBar2->setValue(PlayerCount);
+    showStarts();
 }
 
 void TMultiPlay::TrackBar2Change()
@@ -299,6 +369,7 @@ void TMultiPlay::TrackBar2Change()
     NetzSp->setText(PlayerCountText);
     VirSp->setText(PlayerCountText);
     TrackBar1->setValue(PlayerCount);
+    showStarts();
 }
 
 void TMultiPlay::Button1Click()
@@ -311,6 +382,7 @@ void TMultiPlay::Button1Click()
         PlayerCountText = QString::number(PlayerCount);
         VirSp->setText(PlayerCountText);
         NetzSp->setText(PlayerCountText);
+        showStarts();
     }
     const QString options = GamePrograms::virtualTestOptions(monsters->isChecked(), PlayerCountText, KI->isChecked());
     StartProgram(GamePrograms::virtualMultiplayerTest(options, m_levelName, m_levelPath));

@@ -2,13 +2,17 @@
 // The multiplayer test window: tests the current level with simulated players on this
 // computer, or over the network after writing the player count, the player name and the
 // chat macros into the game's configuration files.
-#include "common/GameConfig.h"
+#include "common/game/GameConfig.h"
+#include "common/maps/MapPreviewText.h"
 #include "platform/Edit.h"
 #include "platform/Form.h"
 #include "platform/TrackBar.h"
 
 #include <QString>
 
+#include <optional>
+
+class MapPreviewReader;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -34,6 +38,8 @@ public:
     TTrackBar* TrackBar1 = nullptr;
     QLabel* VirSp = nullptr;
     QPushButton* Button1 = nullptr;
+    // The level's deathmatch starts, below the test button (the virtual test is a deathmatch).
+    QLabel* VirStarts = nullptr;
 
     // Page "Netzwerk".
     QWidget* TabSheet2 = nullptr;
@@ -43,6 +49,8 @@ public:
     TTrackBar* TrackBar2 = nullptr;
     QLabel* NetzSp = nullptr;
     QPushButton* NetzTest = nullptr;
+    // The level's deathmatch and co-op starts (the kind of network game is chosen in the game).
+    QLabel* NetzStarts = nullptr;
 
     // Page "Seriell".
     QWidget* TabSheet3 = nullptr;
@@ -101,10 +109,22 @@ public:
 
 protected:
     void formShown() override;
+    // Coming back to the window (from the editor, say) reads the level's starts again if its
+    // file has changed.
+    bool event(QEvent* event) override;
 
 private:
     QByteArray m_levelName;
     QByteArray m_levelPath;
+    // The starts of the level's file, read in the background as the level list's tip reads
+    // it; none while it is read, and for no level or no readable one.
+    std::optional<MapStarts> m_starts;
+    MapPreviewReader* m_startsReader = nullptr;
+
+    void readStarts();
+    void startsRead(const QByteArray& path, const std::optional<MapStarts>& starts);
+    // Shows the starts below both test buttons, red where the players outnumber them.
+    void showStarts();
 
     void createControls();
     void createVirtualPage();

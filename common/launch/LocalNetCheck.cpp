@@ -1,13 +1,13 @@
 #include "common/launch/LocalNetCheck.h"
 
-#include "common/DosCommand.h"
-#include "common/FileOps.h"
-#include "common/IoError.h"
-#include "common/Launcher.h"
-#include "common/LevelFiles.h"
-#include "common/NameBytes.h"
-#include "common/PathBytes.h"
-#include "common/ProgramKind.h"
+#include "common/fs/FileOps.h"
+#include "common/fs/IoError.h"
+#include "common/fs/PathBytes.h"
+#include "common/launch/DosCommand.h"
+#include "common/launch/Launcher.h"
+#include "common/launch/ProgramKind.h"
+#include "common/levels/LevelFiles.h"
+#include "common/text/NameBytes.h"
 
 #include <cerrno>
 

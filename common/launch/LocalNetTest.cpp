@@ -1,13 +1,13 @@
 #include "common/launch/LocalNetTest.h"
 
-#include "common/DosCommand.h"
-#include "common/FileOps.h"
-#include "common/IoError.h"
-#include "common/Launcher.h"
-#include "common/LevelFiles.h"
-#include "common/NameBytes.h"
-#include "common/PathBytes.h"
-#include "common/ProgramKind.h"
+#include "common/fs/FileOps.h"
+#include "common/fs/IoError.h"
+#include "common/fs/PathBytes.h"
+#include "common/launch/DosCommand.h"
+#include "common/launch/Launcher.h"
+#include "common/launch/ProgramKind.h"
+#include "common/levels/LevelFiles.h"
+#include "common/text/NameBytes.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -179,7 +179,7 @@ private:
                 QByteArray bytes = FileOps::readWholeFile(from);
                 if (lower == "duke3d.cfg") bytes = withPlayerName(bytes, playerName(m_name, player.number));
                 FileOps::writeNewFile(to, bytes);
-            } else if (!FileOps::makeSymbolicLink(from, to)) {
+            } else if (FileOps::placeSymbolicLink(from, to) != 0) {
                 throwIoErrorAt(errno, to);
             }
         }
@@ -206,7 +206,7 @@ private:
                 arguments = {"-connect",       "127.0.0.1:" + QByteArray::number(m_port), "-password", m_password, "-j",
                              m_request.gameDir};
             }
-            FileOps::removeFile(joinPath(player.folder, kPortLog));
+            FileOps::removeName(joinPath(player.folder, kPortLog));
         } else {
             const QByteArray commitName = fileNameOf(m_request.commit);
             const QByteArray commit = directoryOf(m_request.commit) == m_request.gameDir

@@ -1,3 +1,4 @@
+# Levrado-Datei 1.0: one of the wrappers Levrado installs for the EDuke32 port.
 # Shared by Levrado's wrappers for the EDuke32 family of native ports (duke3d.exe,
 # build.exe and the others in this folder); each wrapper sources it from the folder of its
 # own file, links resolved, so a wrapper linked into the game directory finds it too.

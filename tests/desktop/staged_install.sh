@@ -13,7 +13,7 @@ cd "$stage"
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-for program in levrado levrado-einrichten levrado-pruefen; do
+for program in levrado levrado-einrichten levrado-pruefen levrado-netztest; do
   [[ -x usr/bin/$program ]] || fail "usr/bin/$program is not an installed program"
 done
 # Every installed program has its manual page, in English and German, in the games' section.
@@ -46,10 +46,16 @@ grep -q "GNU GENERAL PUBLIC LICENSE" usr/share/doc/levrado/LICENSE || fail "LICE
 unexpected="$(find usr -mindepth 1 -maxdepth 1 ! -name bin ! -name share)"
 [[ -z "$unexpected" ]] || fail "unexpected at the top of the prefix: $unexpected"
 
-# The menu entry starts an installed program and shows an installed icon.
+# The menu entry starts the installed program by its full path (PATH may lack its folder)
+# and shows an installed icon.
 entry=usr/share/applications/levrado.desktop
 program="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")"
-[[ -x "usr/bin/$program" ]] || fail "the desktop entry starts $program, which is not installed"
+[[ "$program" == /usr/bin/levrado-einrichten && -x ".$program" ]] ||
+  fail "the desktop entry starts $program, not the installed /usr/bin/levrado-einrichten"
+# Every program in bin/ carries Levrado's file mark, so that a later install recognises it.
+for program in usr/bin/*; do
+  grep -aq "Levrado-Datei [0-9]" "$program" || fail "$program carries no file mark"
+done
 icon="$(sed -n 's/^Icon=//p' "$entry")"
 [[ -e "usr/share/icons/hicolor/scalable/apps/$icon.svg" ]] || fail "the desktop entry's icon $icon is not installed"
 desktop-file-validate "$entry" || fail "desktop-file-validate"

@@ -4,7 +4,7 @@
 // Prints the menu entry's path, or the German message and exits with 1; a question answered
 // No ends it with 0 and nothing more. The game-directory test runs it with a home and data
 // folder of its own.
-#include "common/GameDirSetup.h"
+#include "common/game/GameDirSetup.h"
 
 #include <QCoreApplication>
 
@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     try {
         const GameDirPlan plan = planGameDir(argv[1], argv[2]);
         if (!agrees(notAGameDirQuestion(plan))) return 0;
-        const QString replace = replaceLinkQuestion(plan);
+        const QString replace = replaceExistingQuestion(plan);
         if (!agrees(replace)) return 0;
         const ReadiedGameDir readied = readyGameDir(plan, !replace.isEmpty());
         if (!startLevradoIn(readied.gameDir, readied.levrado)) return 1;

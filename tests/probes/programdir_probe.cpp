@@ -1,6 +1,6 @@
 // Prints the program directory as Levrado works it out at start-up. The start-up test starts
 // this program through links, relative paths and a false argv[0].
-#include "common/ProgramDirectory.h"
+#include "common/levels/ProgramDirectory.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "FormsFixture.h"
 
-#include "common/Launcher.h"
+#include "common/launch/Launcher.h"
 #include "platform/FileListBox.h"
 #include "units/Forms.h"
 #include "units/MOXEL2u.h"

@@ -81,6 +81,14 @@ TestMap& TestMap::withSprites(int count)
     return *this;
 }
 
+TestMap& TestMap::withStarts(int count, int lowTag)
+{
+    for (int s = 0; s < count; ++s) {
+        sprites.push_back(TestSprite{startX + s % 8 * 16, startY + s / 8 * 16, 0, 0, kTestPlayerPicture, lowTag});
+    }
+    return *this;
+}
+
 TestMap& TestMap::withVersion(int mapVersion)
 {
     version = mapVersion;
@@ -125,12 +133,16 @@ QByteArray TestMap::bytes() const
         out.int32(sprite.x);
         out.int32(sprite.y);
         out.int32(sprite.z);
-        out.zeros(8);      // flags, picture, shade, palette, clip distance, filler
+        out.int16(0);      // flags
+        out.int16(sprite.picture);
+        out.zeros(4);      // shade, palette, clip distance, filler
         out.int8(32);      // x repeat
         out.int8(32);      // y repeat
         out.zeros(2);      // offsets
         out.int16(sprite.sector);
-        out.zeros(kSpriteBytes - 26);
+        out.zeros(12);     // status, angle, owner, velocities
+        out.int16(sprite.lowTag);
+        out.zeros(kSpriteBytes - 40);
     }
     if (bytes.size() != spriteCountOffset() + 2 + qsizetype(sprites.size()) * kSpriteBytes) qFatal("map record sizes");
     return bytes;
@@ -149,4 +161,37 @@ qsizetype TestMap::spriteCountOffset() const { return wallCountOffset() + 2 + qs
 void patchUint16(QByteArray& bytes, qsizetype offset, int value)
 {
     qToLittleEndian(static_cast<quint16>(value), bytes.data() + offset);
+}
+
+QByteArray sentAsText(const QByteArray& bytes) { return QByteArray(bytes).replace("\n", "\r\n"); }
+
+TestMap levelThatIsNoneAsText()
+{
+    TestMap map = TestMap::grid(1, 1);
+    map.startAngle = 10;
+    return map;
+}
+
+TestMap levelThatLosesItsWallsAsText()
+{
+    TestMap map = TestMap::grid(16, 16);
+    map.startAngle = 10;
+    map.sprites.push_back({64, 64, 0, 999});
+    return map;
+}
+
+TestMap levelThatGainsFaultsAsText()
+{
+    TestMap map = TestMap::grid(3, 1);
+    map.walls[11].y = 10;
+    return map;
+}
+
+TestMap levelHoldingCrLf()
+{
+    TestMap map = TestMap::grid(2, 1);
+    for (TestWall& wall : map.walls) {
+        if (wall.x == 1024) wall.x = 0x0a0d;
+    }
+    return map;
 }

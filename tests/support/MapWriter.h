@@ -26,7 +26,12 @@ struct TestSprite {
     int y = 0;
     int z = 0;
     int sector = 0;
+    int picture = 0;
+    int lowTag = 0;
 };
+
+// The player's picture: with low tag 0 a deathmatch start, with 1 a co-op start.
+inline constexpr int kTestPlayerPicture = 1405;
 
 struct TestMap {
     int version = 7;
@@ -46,6 +51,8 @@ struct TestMap {
     static TestMap polygon(int wallCount);
     // Adds `count` sprites, spread over the sectors.
     TestMap& withSprites(int count);
+    // Adds `count` sprites of the player's picture with `lowTag`, in the first sector.
+    TestMap& withStarts(int count, int lowTag);
     TestMap& withVersion(int mapVersion);
 
     QByteArray bytes() const;
@@ -56,6 +63,21 @@ struct TestMap {
     qsizetype wallCountOffset() const;
     qsizetype spriteCountOffset() const;
 };
+
+// The bytes as an FTP client in text mode sends them: a CR before every LF byte.
+QByteArray sentAsText(const QByteArray& bytes);
+
+// Levels that such a transfer damages, each in one of the ways the tip and the checker name:
+// the copy is no level (its header holds an LF, so the counts are read one byte late), has
+// no wall left to draw (the same with 256 rooms: no sector, one wall far out; the level
+// itself has a sprite in no sector, one fault), or has faults where the level has none
+// (one wall's LF byte shifts its links).
+TestMap levelThatIsNoneAsText();
+TestMap levelThatLosesItsWallsAsText();
+TestMap levelThatGainsFaultsAsText();
+// A sound level whose bytes hold a CR LF pair (a wall's x of 2573): taking the CR out is
+// what would damage it.
+TestMap levelHoldingCrLf();
 
 // Puts a little-endian 16-bit number into written bytes.
 void patchUint16(QByteArray& bytes, qsizetype offset, int value);

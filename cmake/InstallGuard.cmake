@@ -1,0 +1,42 @@
+# Run by `cmake --install` before it writes anything (see Install.cmake): what stands at each
+# of LEVRADO_GUARDED_FILES (paths below the install prefix) must be nothing or a file of
+# Levrado's, one that carries the text LEVRADO_FILE_MARK_PREFIX followed by a version.
+# Anything else stops the install, and the message names it; nothing has been written then.
+# A link to a file of Levrado's (levrado-einrichten puts one into a game directory) is
+# removed first, so that the install writes a file in its place, never through the link.
+set(problems "")
+set(links "")
+foreach(relative IN LISTS LEVRADO_GUARDED_FILES)
+  set(path "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${relative}")
+  if(NOT EXISTS "${path}" AND NOT IS_SYMLINK "${path}")
+    continue()
+  endif()
+  set(looked_at "${path}")
+  if(IS_SYMLINK "${path}")
+    file(REAL_PATH "${path}" looked_at)
+  endif()
+  # Only a regular file is read (a FIFO would block the install).
+  execute_process(COMMAND test -f "${looked_at}" RESULT_VARIABLE not_regular)
+  set(marked FALSE)
+  if(not_regular EQUAL 0)
+    # The mark's start holds no character that a regular expression takes specially.
+    file(STRINGS "${looked_at}" found REGEX "${LEVRADO_FILE_MARK_PREFIX}[0-9]" LIMIT_COUNT 1)
+    if(found)
+      set(marked TRUE)
+    endif()
+  endif()
+  if(NOT marked)
+    string(APPEND problems "  ${path}\n")
+  elseif(IS_SYMLINK "${path}")
+    list(APPEND links "${path}")
+  endif()
+endforeach()
+if(problems)
+  message(FATAL_ERROR
+    "Die Installation hält an, bevor sie etwas schreibt: an diesen Stellen steht schon etwas, "
+    "das nicht von Levrado ist, und es wird nicht überschrieben:\n${problems}"
+    "Benennen Sie es um oder verschieben Sie es, und installieren Sie dann noch einmal.")
+endif()
+foreach(link IN LISTS links)
+  file(REMOVE "${link}")
+endforeach()

@@ -1,0 +1,74 @@
+#pragma once
+// Starting outside programs, as the original shell's default action did: the program is
+// searched for, started in the current directory, not waited for, and a program that
+// cannot be found or started is reported in German through the launch reporter.
+// Linux programs and scripts start by themselves; the game's DOS programs start in DOSBox
+// and Windows programs through Wine, both looked for along PATH.
+#include <QByteArray>
+#include <QList>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+
+// Where messages about programs that cannot be started go (a message box in the
+// program, a recorder in tests).
+using LaunchReporter = std::function<void(const QString& message)>;
+void setLaunchReporter(LaunchReporter reporter);
+// Hands `message` to the launch reporter.
+void reportLaunchProblem(const QString& message);
+
+// Starts `program` with the parameter text `parameters`; returns at once, without waiting
+// for the program. True when it was started; false when it could not be (after the
+// message has gone to the launch reporter).
+bool StartProgram(const QString& program, const QString& parameters);
+
+// What StartProgram does for a program text and parameter text in `currentDir`, with
+// `searchPath` (a PATH-style list) as the search path: the program to start and its
+// arguments, as the file system's bytes, or the message to show instead.
+struct LaunchPlan {
+    QByteArray program;
+    QList<QByteArray> arguments;
+    QString message;
+};
+LaunchPlan planLaunch(const QString& program, const QString& parameters, const QByteArray& currentDir,
+                      const QByteArray& searchPath);
+
+// Starts `program` with `arguments` in the directory `dir`, all as the file system's bytes,
+// in a session of its own, with the environment below; nothing waits for it but a thread
+// that collects its exit status. Returns 0 or the errno value of the failure.
+int spawnDetached(const QByteArray& program, const QList<QByteArray>& arguments, const QByteArray& dir);
+
+// Starts `program` as above, but as a child of this process that the caller waits for
+// (waitpid) and may end: in a process group of its own (whose ID is the child's), with the
+// launch environment and `extraEnvironment` ("NAME=value" entries) on top. Returns the
+// child's process ID, or -1 with `error` set to the errno value of the failure.
+pid_t spawnChild(const QByteArray& program, const QList<QByteArray>& arguments, const QByteArray& dir,
+                 const QList<QByteArray>& extraEnvironment, int& error);
+
+// The environment started programs receive; none (the default) passes on this process's
+// own. Tests use it to run DOSBox without a display or sound and away from the user's home.
+void setLaunchEnvironment(std::optional<QProcessEnvironment> environment);
+
+// The shell's search: a name without a directory is looked up first in `currentDir`
+// (without regard to case, completed with ".com", ".exe", ".bat" when the bare name is not
+// there), then along `searchPath` (a PATH-style list). A name with a directory is taken as
+// it is. Paths are the file system's bytes. Returns the absolute path found, or nothing.
+QByteArray findProgram(const QString& program, const QByteArray& currentDir, const QByteArray& searchPath);
+
+// The first executable file named `name` along `searchPath` (a PATH-style list); nothing
+// when there is none.
+QByteArray findOnSearchPath(const QByteArray& name, const QByteArray& searchPath);
+
+// The messages the shell stand-in shows.
+QString programNotFoundMessage(const QString& program);
+// The same for a program searched for in `currentDir` and along `searchPath`; for one of the
+// game's programs while a native port is there (EDuke32), a second line tells how to put
+// Levrado's wrappers for the port into the directory.
+QString programNotFoundMessage(const QString& program, const QByteArray& currentDir, const QByteArray& searchPath);
+QString programNotStartedMessage(const QString& program);
+QString dosBoxMissingMessage(const QString& program);
+QString wineMissingMessage(const QString& program);

@@ -1,0 +1,150 @@
+#include "common/maps/LevelCheck.h"
+
+#include "common/fs/FileOps.h"
+#include "common/levels/LevelFiles.h"
+#include "common/maps/LevelReading.h"
+#include "common/maps/MapDescription.h"
+#include "common/maps/MapFile.h"
+
+#include <QStringList>
+
+#include "common/fs/FileStatus.h"
+
+namespace {
+
+QByteArray joinedText(const CheckedFile& file)
+{
+    QStringList parts;
+    if (!file.level) {
+        parts.append(file.problem);
+        if (!file.transferDamage.isEmpty()) parts.append(file.transferDamage);
+    } else {
+        const MapTipLines lines = mapTipLines(*file.level, file.transferDamage);
+        parts = lines.portReasons + lines.startLimits;
+        for (const QString& line : {lines.faults, lines.damage}) {
+            if (!line.isEmpty()) parts.append(line);
+        }
+    }
+    return parts.join(QStringLiteral("; ")).toUtf8();
+}
+
+void appendEscapedByte(QByteArray& out, char c)
+{
+    static const char hex[] = "0123456789abcdef";
+    const auto byte = static_cast<unsigned char>(c);
+    out += "\\x";
+    out += hex[byte >> 4];
+    out += hex[byte & 0xf];
+}
+
+}  // namespace
+
+QList<QByteArray> filesOfPath(const QByteArray& path)
+{
+    if (!FileOps::isDirectory(path)) return {path};
+    QList<QByteArray> files;
+    for (const ListedName& name : listMatchingNames(path, QStringLiteral("*.map")))
+        files.append(joinPath(path, name.bytes));
+    return files;
+}
+
+CheckedFile checkLevelFile(const QByteArray& path)
+{
+    CheckedFile checked{path, std::nullopt, QString(), QString()};
+    const MapFileBytes file = readMapFileBytes(path);
+    if (!file.problem.isEmpty()) {
+        checked.problem = file.problem;
+        return checked;
+    }
+    LevelReading reading = readLevel(file.bytes);
+    checked.level = std::move(reading.level);
+    checked.problem = reading.problem;
+    checked.transferDamage = reading.transferDamage;
+    return checked;
+}
+
+QByteArray kindOf(const CheckedFile& file)
+{
+    if (!file.level) return QByteArrayLiteral("keine");
+    return portOnlyReasons(*file.level).isEmpty() ? QByteArrayLiteral("original") : QByteArrayLiteral("port");
+}
+
+QByteArray escapedForReport(QByteArrayView text)
+{
+    QByteArray escaped;
+    escaped.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\t') {
+            escaped += "\\t";
+        } else if (c == '\n') {
+            escaped += "\\n";
+        } else if (c == '\\') {
+            escaped += "\\\\";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            appendEscapedByte(escaped, c);
+        } else if (byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
+            appendEscapedByte(escaped, c);
+            appendEscapedByte(escaped, text[++i]);
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+QByteArray tableHeader()
+{
+    return QByteArrayLiteral("datei\tart\tversion\tsektoren\twaende\tsprites\tdm\tkoop\tmaengel\ttext\n");
+}
+
+QByteArray tableRow(const CheckedFile& file)
+{
+    QByteArray row = escapedForReport(file.path) + '\t' + kindOf(file) + '\t';
+    if (const auto& level = file.level) {
+        row += QByteArray::number(level->version) + '\t' + QByteArray::number(level->sectorCount) + '\t' +
+               QByteArray::number(qsizetype(level->walls.size())) + '\t' + QByteArray::number(level->spriteCount) +
+               '\t' + QByteArray::number(level->deathmatchStarts) + '\t' + QByteArray::number(level->coopStarts) +
+               '\t' + QByteArray::number(mapFaultTotal(*level)) + '\t';
+    } else {
+        row += "\t\t\t\t\t\t\t";
+    }
+    return row + escapedForReport(joinedText(file)) + '\n';
+}
+
+QByteArray plainReport(const CheckedFile& file)
+{
+    QByteArray report = escapedForReport(file.path) + '\n';
+    const auto add = [&report](const QString& line, const char* indent = "  ") {
+        report += indent + escapedForReport(line.toUtf8()) + '\n';
+    };
+    if (!file.level) {
+        add(notAMapHeading());
+        add(file.problem);
+        if (!file.transferDamage.isEmpty()) add(file.transferDamage);
+        return report;
+    }
+    const MapTipLines lines = mapTipLines(*file.level, file.transferDamage);
+    add(lines.facts);
+    add(lines.starts);
+    if (!lines.portReasons.isEmpty()) {
+        add(portOnlyHeading());
+        for (const QString& reason : lines.portReasons) add(reason, "    ");
+    }
+    for (const QString& limit : lines.startLimits) add(limit);
+    if (!lines.faults.isEmpty()) add(lines.faults);
+    if (!lines.damage.isEmpty()) add(lines.damage);
+    return report;
+}
+
+QByteArray PictureNames::nameFor(const QByteArray& path)
+{
+    QByteArray stem = fileNameOf(path);
+    if (stem.toLower().endsWith(".map")) stem.chop(4);
+    QByteArray name = stem;
+    for (int n = 2; m_given.contains(name); ++n) name = stem + '-' + QByteArray::number(n);
+    m_given.insert(name);
+    return name + ".png";
+}
