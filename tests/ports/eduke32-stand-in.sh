@@ -19,7 +19,8 @@
 # ("PORT PASSWORD"); a client gets one handshake, which succeeds when that file matches
 # and fails when it does not (or when the test left "fail-once" there, which it takes
 # away, or "fail-always"); then it plays alone, without a word, as the port does. The
-# server's game ends when the test leaves "end-game" there. A file "remove-on-start" there
+# server's game ends when the test leaves "end-game" there; every player's game ends when
+# that folder is gone (the test has ended). A file "remove-on-start" there
 # names a file the server removes as it starts (a test's way to break what comes next).
 # The rules of eduke32 and mapster32:
 # - Unless -usecwd is given, or a file user_profiles_disabled (for mapster32 also
@@ -174,7 +175,9 @@ if [ -n "$server$connect" ]; then
         [ -f "$meeting/remove-on-start" ] && rm -f -- "$(cat "$meeting/remove-on-start")"
         echo "Multiplayer server initialized." >>eduke32.log
         printf '%s %s\n' "$net_port" "$password" >"$meeting/server"
-        while [ ! -e "$meeting/end-game" ]; do sleep 0.1; done
+        # A test that has ended (its folders gone) ends the game too: a server left behind
+        # would hold the test's output open.
+        while [ ! -e "$meeting/end-game" ] && [ -d "$meeting" ]; do sleep 0.1; done
         exit 0
     fi
     printf 'client %s %s %s\n' "$connect" "$password" "$(pwd)" >>"${log%.log}.net"
@@ -185,5 +188,5 @@ if [ -n "$server$connect" ]; then
     else
         echo "Connection to $connect succeeded." >>eduke32.log
     fi
-    while :; do sleep 1; done
+    while [ -d "$meeting" ]; do sleep 1; done
 fi
