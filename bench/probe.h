@@ -1,5 +1,5 @@
 #pragma once
-// Measures start-up: the time from the process's start to the first paint of a widget, and
+// Measures start-up: the time from the process's start until the first window is painted, and
 // the peak memory once start-up is over (all windows created, the event loop running).
 // Prints "<milliseconds> <peak KiB>" and ends the program.
 void watchFirstPaint();

@@ -1,13 +1,13 @@
-// A bare Qt window program: the yardstick for Levrado's start-up.
+// A bare Qt window program, one empty main window: the yardstick for Levrado's start-up.
 #include "probe.h"
 
 #include <QApplication>
-#include <QWidget>
+#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QWidget window;
+    QMainWindow window;
     window.resize(328, 406);
     watchFirstPaint();
     window.show();

@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    BeginStartUp();
     QApplication app(argc, argv);
     watchFirstPaint();
     PrepareApplication();

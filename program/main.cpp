@@ -15,6 +15,7 @@ int main(int argc, char** argv)
     }
     int result = 0;
     {
+        BeginStartUp();
         // No other argument is read, Qt's own options (-style, -reverse ...) included: Qt
         // sees only the program's name.
         int qtArgc = argc > 0 ? 1 : 0;

@@ -2,6 +2,7 @@
 
 #include "platform/AppEvents.h"
 #include "platform/Dialogs.h"
+#include "platform/EarlyStart.h"
 #include "platform/PrivateQtSettings.h"
 #include "platform/ProgramIcon.h"
 #include "platform/WindowOrder.h"
@@ -40,11 +41,15 @@ void waitUntilOnScreen(QWidget* window)
 
 }  // namespace
 
+void BeginStartUp()
+{
+    Q_INIT_RESOURCE(levrado);
+    beginEarlyStart(programIconFiles() << kPortraitPicture);
+}
+
 void PrepareApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Levrado"));
-    // Every window shows the program's icon, in whichever size the desktop asks for.
-    QApplication::setWindowIcon(programIcon());
     keepQtSettingsPrivate();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // The program speaks German whatever the system locale; Qt's own dialogs too.
@@ -53,12 +58,16 @@ void PrepareApplication()
         QApplication::installTranslator(&qtGerman);
     }
     setLaunchReporter([](const QString& message) { ShowMessage(message); });
+    // Every window shows the program's icon, in whichever size the desktop asks for; its
+    // pictures are likely decoded by now.
+    QApplication::setWindowIcon(programIcon());
 }
 
 void CreateForms()
 {
     Q_INIT_RESOURCE(levrado);
     AppEvents::instance().install();
+    finishEarlyStart();
     MOXELForm = new TMOXELForm;
     MOXELForm->adjustSize();
     centreOnFirstShowing(MOXELForm);

@@ -1,6 +1,12 @@
 #pragma once
 // The program's window set: created once, in a fixed order, the main window first and
 // shown at once; destroyed together when the program ends.
+
+// What the start-up can do before the application object exists: the font configuration
+// read and the first pictures decoded, on a thread of their own; called first, before the
+// application object is made (a start-up without it does the same work later, in turn).
+void BeginStartUp();
+
 // The application's title, style, German texts of Qt's own dialogs and the shell
 // stand-in's message box; called once before the windows are created.
 void PrepareApplication();

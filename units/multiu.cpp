@@ -135,10 +135,9 @@ void TMultiPlay::createControls()
     Lvlabel->setFont(designFont(QStringLiteral("Times New Roman"), 19, true));
     setTextColor(Lvlabel, toolkitColor(tc::Yellow));
 
-    Image1 = new QLabel(this);
+    Image1 = new TPicture(QStringLiteral(":/levrado/multiplayer.png"), this);
     Image1->setGeometry(184, 8, 321, 201);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/levrado/multiplayer.png")));
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setGeometry(8, 24, 169, 153);

@@ -6,6 +6,7 @@
 #include "common/maps/MapPreviewText.h"
 #include "platform/Edit.h"
 #include "platform/Form.h"
+#include "platform/Picture.h"
 #include "platform/TrackBar.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ public:
     TMultiPlay();
 
     QLabel* Lvlabel = nullptr;
-    QLabel* Image1 = nullptr;
+    TPicture* Image1 = nullptr;
     QTabWidget* PageControl1 = nullptr;
 
     // Page "Virtuell".
