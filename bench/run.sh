@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmark programs and prints Levrado's figures beside their yardsticks:
 # on a real display (the one in use, else Xvfb with openbox), start-up time to the painted
-# main window and peak memory against a bare Qt window, the two started in turn and the
-# ratio taken pair by pair; re-reading a level directory of 10,000 files against
+# main window and peak memory against a bare Qt window and one with a line of text, started
+# in turn and the ratios taken round by round; re-reading a level directory of 10,000 files against
 # `find | sort -f`; a 112 MB duke3d.cfg through the multiplayer window and the network test
 # against the file's size and `cp` of it; and, on the same display, the time from the main window's activation to its painted
 # list for 50,000 files, and from F5 to the painted list, against `find | LC_ALL=C sort -f`,
@@ -13,7 +13,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLEVRADO_TESTS=OFF -DLEVRADO_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target bench_startup_levrado bench_startup_bare bench_reread bench_activation bench_map_preview bench_checker bench_about_cpu bench_large_config >/dev/null
+cmake --build "$build" -j "$(nproc)" --target bench_startup_levrado bench_startup_bare bench_startup_text bench_reread bench_activation bench_map_preview bench_checker bench_about_cpu bench_large_config >/dev/null
 export QT_QPA_PLATFORM=offscreen
 runs=15
 
@@ -33,18 +33,26 @@ else
   sleep 1
 fi
 
-# Start-up on that display: Levrado and the bare window in turn, $runs pairs; the medians of
-# each, and the median of the pairs' ratios (a pair shares the machine's mood of the moment).
+# Start-up on that display: Levrado, the bare window (an empty main window) and a window with
+# one line of text in the main window's font started in turn, $runs rounds; the medians of
+# each, and the median of the rounds' ratios (a round shares the machine's mood of the moment).
+# The window with text is the floor of any window that shows text: the bare window pays no
+# font configuration, font database or font engine.
 work="$(mktemp -d)"
 for _ in $(seq $runs); do
   l=$(cd "$work" && DISPLAY="$display" QT_QPA_PLATFORM=xcb "$build/bench/bench_startup_levrado")
   b=$(cd "$work" && DISPLAY="$display" QT_QPA_PLATFORM=xcb "$build/bench/bench_startup_bare")
-  echo "$l $b"
-done > "$work/pairs"
-lev_ms=$(cut -d' ' -f1 "$work/pairs" | median); lev_kib=$(cut -d' ' -f2 "$work/pairs" | median)
-bare_ms=$(cut -d' ' -f3 "$work/pairs" | median); bare_kib=$(cut -d' ' -f4 "$work/pairs" | median)
-ms_ratio=$(awk '{printf "%.3f\n", $1 / $3}' "$work/pairs" | median)
-kib_ratio=$(awk '{printf "%.3f\n", $2 / $4}' "$work/pairs" | median)
+  t=$(cd "$work" && DISPLAY="$display" QT_QPA_PLATFORM=xcb "$build/bench/bench_startup_text")
+  echo "$l $b $t"
+done > "$work/rounds"
+column_median() { cut -d' ' -f"$1" "$work/rounds" | median; }
+ratio_median() { awk -v a="$1" -v b="$2" '{printf "%.3f\n", $a / $b}' "$work/rounds" | median; }
+lev_ms=$(column_median 1); lev_kib=$(column_median 2)
+bare_ms=$(column_median 3); bare_kib=$(column_median 4)
+text_ms=$(column_median 5); text_kib=$(column_median 6)
+ms_ratio=$(ratio_median 1 3); kib_ratio=$(ratio_median 2 4)
+text_ms_ratio=$(ratio_median 5 3); text_kib_ratio=$(ratio_median 6 4)
+lev_text_ms_ratio=$(ratio_median 1 5); lev_text_kib_ratio=$(ratio_median 2 6)
 rm -rf "$work"
 
 # A 112 MB duke3d.cfg, once as one over-long line among the settings and once as many short
@@ -93,8 +101,12 @@ done | sort -n | awk '{w[NR]=$1; c[NR]=$2} END {m=int((NR+1)/2); print w[m], c[m
 rm -rf "$big"
 
 printf '%-44s %12s %12s %8s\n' "measure (median of $runs)" "Levrado" "yardstick" "ratio"
-printf '%-44s %12s %12s %8s\n' "start-up to painted window, ms (pairs)" "$lev_ms" "$bare_ms" "$ms_ratio"
-printf '%-44s %12s %12s %8s\n' "peak memory at that point, KiB (pairs)" "$lev_kib" "$bare_kib" "$kib_ratio"
+printf '%-44s %12s %12s %8s\n' "start-up to painted window, ms (rounds)" "$lev_ms" "$bare_ms" "$ms_ratio"
+printf '%-44s %12s %12s %8s\n' "peak memory at that point, KiB (rounds)" "$lev_kib" "$bare_kib" "$kib_ratio"
+printf '%-44s %12s %12s %8s\n' "  window with a line of text, ms" "$text_ms" "$bare_ms" "$text_ms_ratio"
+printf '%-44s %12s %12s %8s\n' "  window with a line of text, KiB" "$text_kib" "$bare_kib" "$text_kib_ratio"
+printf '%-44s %12s %12s %8s\n' "  Levrado beside it, ms" "$lev_ms" "$text_ms" "$lev_text_ms_ratio"
+printf '%-44s %12s %12s %8s\n' "  Levrado beside it, KiB" "$lev_kib" "$text_kib" "$lev_text_kib_ratio"
 row "re-read 10,000 files ($listed listed), ms" "$reread_ms" "$find_ms"
 row "activation to painted list, 50,000 files ($act_listed listed), wall ms" "$act_ms" "$findbig_ms"
 row "the same, CPU ms" "$act_cpu" "$findbig_cpu"

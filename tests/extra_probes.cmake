@@ -19,10 +19,3 @@ target_compile_definitions(test_game_dir_setup PRIVATE LEVRADO_EINRICHTEN="$<TAR
 target_compile_definitions(test_game_dir_setup PRIVATE LEVRADO_MARKED_PROGRAM="$<TARGET_FILE:levrado-pruefen>"
                                                        LEVRADO_VERSION_TEXT="${PROJECT_VERSION}")
 add_dependencies(test_game_dir_setup levrado-pruefen)
-
-# Starts as Levrado does, with the early work, for the start-up test.
-add_executable(early_start_probe probes/early_start_probe.cpp)
-target_link_libraries(early_start_probe PRIVATE levrado_platform)
-target_compile_options(early_start_probe PRIVATE ${LEVRADO_WARNINGS})
-add_dependencies(test_startup early_start_probe)
-target_compile_definitions(test_startup PRIVATE LEVRADO_EARLY_START_PROBE="$<TARGET_FILE:early_start_probe>")

@@ -94,29 +94,6 @@ QByteArray programDirStartedThrough(const QByteArray& cwd, const QString& comman
 
 }  // namespace
 
-// The start-up reads the font configuration and decodes the first pictures on a thread of its
-// own before the application object exists: Qt must still take the program's own thread as
-// its main thread (else the windows' events go astray), and the pictures must be those a
-// decoding made later gives.
-TEST(EarlyStart, LeavesTheMainThreadToQtAndHandsOverThePicturesAsDecodedLater)
-{
-    QProcess probe;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    probe.setProcessEnvironment(environment);
-    probe.start(QStringLiteral(LEVRADO_EARLY_START_PROBE), {});
-    ASSERT_TRUE(probe.waitForFinished(30000));
-    EXPECT_EQ(probe.exitCode(), 0);
-    const QString err = QString::fromLocal8Bit(probe.readAllStandardError());
-    EXPECT_FALSE(err.contains(QStringLiteral("main() thread"))) << err.toStdString();
-    const QStringList lines = QString::fromLocal8Bit(probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 11) << lines.join(u'\n').toStdString();
-    EXPECT_EQ(lines.first(), QStringLiteral("main thread yes"));
-    for (const QString& line : lines.mid(1, 9))
-        EXPECT_TRUE(line.endsWith(QStringLiteral(" same"))) << line.toStdString();
-    EXPECT_EQ(lines.last(), QStringLiteral("again decoded yes"));
-}
-
 TEST(ProgramDirectory, IsTheStartDirectoryForABareNameElseTheDirectoryOfThePathStartedThrough)
 {
     QTemporaryDir root;

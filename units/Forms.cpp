@@ -41,11 +41,7 @@ void waitUntilOnScreen(QWidget* window)
 
 }  // namespace
 
-void BeginStartUp()
-{
-    Q_INIT_RESOURCE(levrado);
-    beginEarlyStart(programIconFiles() << kPortraitPicture);
-}
+void BeginStartUp() { beginEarlyStart(); }
 
 void PrepareApplication()
 {
@@ -58,8 +54,7 @@ void PrepareApplication()
         QApplication::installTranslator(&qtGerman);
     }
     setLaunchReporter([](const QString& message) { ShowMessage(message); });
-    // Every window shows the program's icon, in whichever size the desktop asks for; its
-    // pictures are likely decoded by now.
+    // Every window shows the program's icon, in whichever size the desktop asks for.
     QApplication::setWindowIcon(programIcon());
 }
 

@@ -3,8 +3,8 @@
 // shown at once; destroyed together when the program ends.
 
 // What the start-up can do before the application object exists: the font configuration
-// read and the first pictures decoded, on a thread of their own; called first, before the
-// application object is made (a start-up without it does the same work later, in turn).
+// read on a thread of its own; called first, before the application object is made (a
+// start-up without it reads the configuration later, with the first text).
 void BeginStartUp();
 
 // The application's title, style, German texts of Qt's own dialogs and the shell

@@ -8,7 +8,6 @@
 #include "platform/AppEvents.h"
 #include "platform/Button.h"
 #include "platform/Dialogs.h"
-#include "platform/EarlyStart.h"
 #include "platform/FileListBox.h"
 #include "platform/Form.h"
 #include "platform/FormRoles.h"
@@ -138,7 +137,7 @@ void TMOXELForm::createControls()
     Image1 = new QLabel(Client);
     Image1->setGeometry(200, 232, 97, 137);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(QPixmap::fromImage(earlyPicture(kPortraitPicture)));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/levrado/portrait.png")));
     Image1->setToolTip(QStringLiteral("Doppelklick: Informationen über Levrado"));
     Image1->installEventFilter(this);
 

@@ -20,9 +20,6 @@ class TFileListBox;
 class TGroupBox;
 struct FileDialogRequest;
 
-// The picture beside the main window's buttons (a double click on it opens the about window).
-inline const QString kPortraitPicture = QStringLiteral(":/levrado/portrait.png");
-
 class TMOXELForm : public QMainWindow {
     Q_OBJECT
 public:
