@@ -54,8 +54,6 @@ void PrepareApplication()
         QApplication::installTranslator(&qtGerman);
     }
     setLaunchReporter([](const QString& message) { ShowMessage(message); });
-    // Every window shows the program's icon, in whichever size the desktop asks for.
-    QApplication::setWindowIcon(programIcon());
 }
 
 void CreateForms()
@@ -70,6 +68,11 @@ void CreateForms()
     // The main window appears before the other windows are built: the user sees it as
     // soon as it can be, and the others are built while the user looks at it.
     waitUntilOnScreen(MOXELForm);
+    // Every window shows the program's icon, in whichever size the desktop asks for. It
+    // follows the main window onto the screen: decoding its eight sizes and handing them to
+    // the window manager (twice, for a window shown with an icon) took a tenth of the way to
+    // the painted window.
+    QApplication::setWindowIcon(programIcon());
     MultiPlay = new TMultiPlay;
     kop = new Tkop;
     imfroma = new Timfroma;
