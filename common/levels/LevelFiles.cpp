@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -56,21 +57,23 @@ private:
 struct Entry {
     ListedName name;
     bool ascii = false;
+    std::string folded;  // a plain ASCII name in lower case (most fit the string itself)
 };
 
 // Alphabetical without regard to case, as QString's comparison folds letters; plain ASCII
-// names (nearly all) are compared on their bytes, which gives the same order faster.
+// names (nearly all) are compared on their bytes folded once beforehand, which gives the same
+// order faster than folding each letter at each comparison.
 int compareIgnoringCase(const Entry& a, const Entry& b)
 {
     if (!a.ascii || !b.ascii) return a.name.shown.compare(b.name.shown, Qt::CaseInsensitive);
-    const auto* x = reinterpret_cast<const unsigned char*>(a.name.bytes.constData());
-    const auto* y = reinterpret_cast<const unsigned char*>(b.name.bytes.constData());
-    for (;; ++x, ++y) {
-        const unsigned char cx = lowerAscii(*x);
-        const unsigned char cy = lowerAscii(*y);
-        if (cx != cy) return cx < cy ? -1 : 1;
-        if (cx == 0) return 0;
-    }
+    return a.folded.compare(b.folded);
+}
+
+std::string foldedAscii(const char* name, std::size_t length)
+{
+    std::string folded(name, length);
+    for (char& c : folded) c = static_cast<char>(lowerAscii(static_cast<unsigned char>(c)));
+    return folded;
 }
 
 // The visible entries of type `type` in `dir` that match `mask`, sorted alphabetically
@@ -90,16 +93,21 @@ QList<ListedName> listVisibleEntries(const QByteArray& dir, const QByteArray& ma
         listed.ascii = isAscii(entry->d_name);
         listed.name.bytes = QByteArray(entry->d_name, static_cast<qsizetype>(length));
         listed.name.shown = listed.ascii ? QString::fromLatin1(listed.name.bytes) : shownName(listed.name.bytes);
+        if (listed.ascii) listed.folded = foldedAscii(entry->d_name, length);
         found.push_back(std::move(listed));
     }
-    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
-        const int order = compareIgnoringCase(a, b);
-        if (order != 0) return order < 0;
-        return a.name.shown != b.name.shown ? a.name.shown < b.name.shown : a.name.bytes < b.name.bytes;
+    // The entries stay where they are; only pointers to them move while sorting.
+    std::vector<Entry*> order;
+    order.reserve(found.size());
+    for (Entry& entry : found) order.push_back(&entry);
+    std::sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) {
+        const int byFolded = compareIgnoringCase(*a, *b);
+        if (byFolded != 0) return byFolded < 0;
+        return a->name.shown != b->name.shown ? a->name.shown < b->name.shown : a->name.bytes < b->name.bytes;
     });
     QList<ListedName> names;
-    names.reserve(static_cast<qsizetype>(found.size()));
-    for (Entry& entry : found) names.append(std::move(entry.name));
+    names.reserve(static_cast<qsizetype>(order.size()));
+    for (Entry* entry : order) names.append(std::move(entry->name));
     return names;
 }
 
