@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -25,7 +26,11 @@ void beginEarlyStart()
     if (g_early.thread.joinable()) return;
     // Later calls (Qt's font database among them) find the configuration made. Should one
     // come while this runs, fontconfig keeps one of the two and drops the other.
-    g_early.thread = std::thread([] { FcInit(); });
+    try {
+        g_early.thread = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No thread to be had (a process limit): the configuration is read with the first text.
+    }
 }
 
 void finishEarlyStart()
