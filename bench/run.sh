@@ -17,8 +17,10 @@ cmake --build "$build" -j "$(nproc)" --target bench_startup_levrado bench_startu
 export QT_QPA_PLATFORM=offscreen
 runs=15
 
-# One line of the table: what was measured, its figure, its yardstick and their ratio.
-row() { printf '%-44s %12s %12s %8s\n' "$1" "$2" "$3" "$(echo "scale=2; $2 / $3" | bc)"; }
+# One line of the table: what was measured, its figure, its yardstick and their ratio, the
+# ratio given (line) or taken here (row).
+line() { printf '%-44s %12s %12s %8s\n' "$1" "$2" "$3" "$4"; }
+row() { line "$1" "$2" "$3" "$(echo "scale=2; $2 / $3" | bc)"; }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 # The display in use (it should have a window manager), or a virtual one of its own.
@@ -100,30 +102,30 @@ read -r findbig_ms findbig_cpu < <(for _ in $(seq $runs); do
 done | sort -n | awk '{w[NR]=$1; c[NR]=$2} END {m=int((NR+1)/2); print w[m], c[m]}')
 rm -rf "$big"
 
-printf '%-44s %12s %12s %8s\n' "measure (median of $runs)" "Levrado" "yardstick" "ratio"
-printf '%-44s %12s %12s %8s\n' "start-up to painted window, ms (rounds)" "$lev_ms" "$bare_ms" "$ms_ratio"
-printf '%-44s %12s %12s %8s\n' "peak memory at that point, KiB (rounds)" "$lev_kib" "$bare_kib" "$kib_ratio"
-printf '%-44s %12s %12s %8s\n' "  window with a line of text, ms" "$text_ms" "$bare_ms" "$text_ms_ratio"
-printf '%-44s %12s %12s %8s\n' "  window with a line of text, KiB" "$text_kib" "$bare_kib" "$text_kib_ratio"
-printf '%-44s %12s %12s %8s\n' "  Levrado beside it, ms" "$lev_ms" "$text_ms" "$lev_text_ms_ratio"
-printf '%-44s %12s %12s %8s\n' "  Levrado beside it, KiB" "$lev_kib" "$text_kib" "$lev_text_kib_ratio"
+line "measure (median of $runs)" "Levrado" "yardstick" "ratio"
+line "start-up to painted window, ms (rounds)" "$lev_ms" "$bare_ms" "$ms_ratio"
+line "peak memory at that point, KiB (rounds)" "$lev_kib" "$bare_kib" "$kib_ratio"
+line "  window with a line of text, ms" "$text_ms" "$bare_ms" "$text_ms_ratio"
+line "  window with a line of text, KiB" "$text_kib" "$bare_kib" "$text_kib_ratio"
+line "  Levrado beside it, ms" "$lev_ms" "$text_ms" "$lev_text_ms_ratio"
+line "  Levrado beside it, KiB" "$lev_kib" "$text_kib" "$lev_text_kib_ratio"
 row "re-read 10,000 files ($listed listed), ms" "$reread_ms" "$find_ms"
 row "activation to painted list, 50,000 files ($act_listed listed), wall ms" "$act_ms" "$findbig_ms"
 row "the same, CPU ms" "$act_cpu" "$findbig_cpu"
-printf '%-44s %12s %12s %8s\n' "F5 to painted list, 50,000 files, wall ms" "$f5_ms" "$findbig_ms" "$(echo "scale=2; $f5_ms / $findbig_ms" | bc)"
-printf '%-44s %12s %12s %8s\n' "the same, CPU ms" "$f5_cpu" "$findbig_cpu" "$(echo "scale=2; $f5_cpu / $findbig_cpu" | bc)"
+row "F5 to painted list, 50,000 files, wall ms" "$f5_ms" "$findbig_ms"
+row "the same, CPU ms" "$f5_cpu" "$findbig_cpu"
 printf '%-44s %12s %12s\n' "about window, CPU % of a core (20 s each)" "animating" "still"
 printf '%-44s %12s %12s\n' "  Levrado" "$about_anim" "$about_idle"
 printf '%-44s %12s\n' "  two bare timers of 55 and 50 ms" "$about_bare"
 printf '%-44s %12s %12s\n' "  mean step, ms (designed 55 and 50)" "$about_scroll" "$about_pulse"
-printf '%-44s %12s %12s %8s\n' "112 MB duke3d.cfg, one long line" "" "file / cp" ""
+line "112 MB duke3d.cfg, one long line" "" "file / cp" ""
 row "  showing the window, rise of peak, KiB" "$long_show_rise" "$cfg_kib"
 row "  network test, rise of peak, KiB" "$long_test_rise" "$cfg_kib"
 row "  showing the window, ms" "$long_show_ms" "$long_cp_ms"
 row "  network test, ms (exact: $long_exact, boxes: $long_msgs)" "$long_test_ms" "$long_cp_ms"
 row "  showing the window, CPU ms" "$long_show_cpu" "$long_cp_cpu"
 row "  network test, CPU ms" "$long_test_cpu" "$long_cp_cpu"
-printf '%-44s %12s %12s %8s\n' "112 MB duke3d.cfg, many short lines" "" "file / cp" ""
+line "112 MB duke3d.cfg, many short lines" "" "file / cp" ""
 row "  showing the window, rise of peak, KiB" "$many_show_rise" "$cfg_kib"
 row "  network test, rise of peak, KiB" "$many_test_rise" "$cfg_kib"
 row "  showing the window, ms" "$many_show_ms" "$many_cp_ms"
