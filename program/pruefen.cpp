@@ -94,7 +94,7 @@ QString shownInMessage(const QByteArray& path) { return shownName(escapedForRepo
 QString pictureFolderProblem(const QByteArray& folder)
 {
     const QString shown = shownInMessage(folder);
-    if (!FileOps::statusAt(folder)) return QStringLiteral("Den Bildordner %1 gibt es nicht").arg(shown);
+    if (!FileOps::kindAt(folder)) return QStringLiteral("Den Bildordner %1 gibt es nicht").arg(shown);
     if (!FileOps::isDirectory(folder)) return QStringLiteral("%1 ist kein Ordner").arg(shown);
     if (!FileOps::mayWriteInto(folder)) {
         return QStringLiteral("In den Bildordner %1 kann nicht geschrieben werden").arg(shown);

@@ -12,9 +12,9 @@
 
 namespace FileOps {
 
-bool isMarkedReadOnly(const QByteArray& path, const struct stat& info)
+bool isMarkedReadOnly(const QByteArray& path, const FileStatus& status)
 {
-    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+    if ((status.permissions & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
     return ::access(path.constData(), W_OK) != 0 && (errno == EACCES || errno == EPERM);
 }
 
@@ -96,26 +96,26 @@ QByteArray readAcl(Get get, const QByteArray& path)
     }
 }
 
-FileAccess accessFrom(const struct stat& info, QByteArray acl)
+FileAccess accessFrom(const FileStatus& status, QByteArray acl)
 {
-    return FileAccess{info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777), std::move(acl)};
+    return FileAccess{status.owner, status.group, status.permissions, std::move(acl)};
 }
 
 }  // namespace
 
-FileAccess accessAt(const QByteArray& path, const struct stat& info)
+FileAccess accessAt(const QByteArray& path, const FileStatus& status)
 {
     const char* name = path.constData();
     const auto get = [name](char* buffer, size_t size) { return ::getxattr(name, kAclAttribute, buffer, size); };
-    return accessFrom(info, readAcl(get, path));
+    return accessFrom(status, readAcl(get, path));
 }
 
 FileAccess accessOf(int fd, const QByteArray& path)
 {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) throwIoErrorAt(errno, path);
+    const auto status = fileStatusOf(fd);
+    if (!status) throwIoErrorAt(errno, path);
     const auto get = [fd](char* buffer, size_t size) { return ::fgetxattr(fd, kAclAttribute, buffer, size); };
-    return accessFrom(info, readAcl(get, path));
+    return accessFrom(*status, readAcl(get, path));
 }
 
 FileAccess narrowedTo(const FileAccess& access, mode_t permissions)

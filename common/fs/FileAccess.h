@@ -16,7 +16,7 @@ namespace FileOps {
 // A file its user may not write counts as marked read-only: deleting or replacing it is
 // refused, as on the original platform. The superuser may write anything, so for it the
 // permission bits decide.
-bool isMarkedReadOnly(const QByteArray& path, const struct stat& info);
+bool isMarkedReadOnly(const QByteArray& path, const FileStatus& status);
 
 // A refusal that is no I/O error: the German message says why nothing was done. It is shown
 // as the I/O errors are (the event loop's guard shows any exception's text).
@@ -37,8 +37,8 @@ struct FileAccess {
     friend bool operator==(const FileAccess&, const FileAccess&) = default;
 };
 
-// The access of the file `path`, whose status `info` holds (a link is followed).
-FileAccess accessAt(const QByteArray& path, const struct stat& info);
+// The access of the file `path`, whose status `status` holds (a link is followed).
+FileAccess accessAt(const QByteArray& path, const FileStatus& status);
 // The access of the open file `fd`.
 FileAccess accessOf(int fd, const QByteArray& path);
 

@@ -52,13 +52,13 @@ const dirent* DirectoryReader::next()
     return nullptr;
 }
 
-bool DirectoryReader::holds(const dirent* entry, mode_t type) const
+bool DirectoryReader::holds(const dirent* entry, FileKind kind) const
 {
-    const unsigned char direct = type == S_IFDIR ? DT_DIR : DT_REG;
+    const unsigned char direct = kind == FileKind::Directory ? DT_DIR : DT_REG;
     if (entry->d_type == direct) return true;
     if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) return false;
     struct stat info {};
-    return ::fstatat(::dirfd(m_dir.get()), entry->d_name, &info, 0) == 0 && (info.st_mode & S_IFMT) == type;
+    return ::fstatat(::dirfd(m_dir.get()), entry->d_name, &info, 0) == 0 && kindOf(info) == kind;
 }
 
 bool DirectoryReader::statusOf(const dirent* entry, struct stat& info) const
@@ -73,10 +73,13 @@ bool DirectoryReader::remove(const dirent* entry) const
 
 // ---- Reading -----------------------------------------------------------------------------
 
-Descriptor openForLooking(const QByteArray& path, struct stat& info)
+Descriptor openForLooking(const QByteArray& path, FileStatus& status)
 {
     Descriptor file(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.isOpen() && ::fstat(file.get(), &info) != 0) {
+    if (!file.isOpen()) return file;
+    if (const auto opened = fileStatusOf(file.get())) {
+        status = *opened;
+    } else {
         const int err = errno;
         file.reset();
         errno = err;
@@ -110,7 +113,7 @@ QByteArray readAt(int fd, off_t offset, qsizetype count)
     return bytes;
 }
 
-Descriptor openRegularForReading(const QByteArray& path, struct stat& info, Links links)
+Descriptor openRegularForReading(const QByteArray& path, FileStatus& status, Links links)
 {
     int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     if (links == Links::DoNotFollow) flags |= O_NOFOLLOW;
@@ -119,18 +122,42 @@ Descriptor openRegularForReading(const QByteArray& path, struct stat& info, Link
         if (errno == ELOOP && links == Links::DoNotFollow) throw EInOutError(IoCode::AccessDenied);
         throwIoErrorAt(errno, path);
     }
-    if (::fstat(file.get(), &info) != 0) throwIoErrorAt(errno, path);
-    if (!S_ISREG(info.st_mode)) throw EInOutError(IoCode::AccessDenied);
+    const auto opened = fileStatusOf(file.get());
+    if (!opened) throwIoErrorAt(errno, path);
+    if (!opened->isRegular()) throw EInOutError(IoCode::AccessDenied);
+    status = *opened;
     return file;
+}
+
+FileHead readHead(const QByteArray& path, qint64 limit, Links links)
+{
+    FileHead head;
+    head.file = openRegularForReading(path, head.status, links);
+    // Room for what the file holds now and one byte more, which tells a file that has grown
+    // meanwhile; more only when that fills.
+    const qint64 wanted = std::max<qint64>(limit, 0);
+    head.bytes.resize(std::min(wanted, std::max<qint64>(head.status.size, 0) + 1));
+    qint64 got = 0;
+    while (got < wanted) {
+        if (got == head.bytes.size()) head.bytes.resize(std::min(wanted, std::max<qint64>(got * 2, 65536)));
+        const ssize_t n =
+            ::read(head.file.get(), head.bytes.data() + got, static_cast<size_t>(head.bytes.size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throwIoErrorAt(errno, path);
+        if (n == 0) break;
+        got += n;
+    }
+    head.bytes.truncate(got);
+    return head;
 }
 
 QByteArray readWholeFile(const QByteArray& path)
 {
-    struct stat info {};
-    const Descriptor file = openRegularForReading(path, info);
+    FileStatus status;
+    const Descriptor file = openRegularForReading(path, status);
     // Read straight into room for the whole file: through a buffer, or growing step by
     // step, a large file would be copied once more, or held nearly twice.
-    QByteArray bytes(std::max<qsizetype>(static_cast<qsizetype>(info.st_size), 0) + 1, Qt::Uninitialized);
+    QByteArray bytes(std::max<qsizetype>(static_cast<qsizetype>(status.size), 0) + 1, Qt::Uninitialized);
     qsizetype size = 0;
     for (;;) {
         if (size == bytes.size()) bytes.resize(bytes.size() + std::max<qsizetype>(bytes.size() / 2, 65536));

@@ -45,8 +45,9 @@ public:
     bool isOpen() const { return m_dir != nullptr; }
     // The next entry, or null at the end.
     const dirent* next();
-    // Whether `entry` is a regular file (S_IFREG) or a directory (S_IFDIR), links followed.
-    bool holds(const dirent* entry, mode_t type) const;
+    // Whether `entry` is of the kind `kind` (FileKind::Regular or FileKind::Directory), links
+    // followed.
+    bool holds(const dirent* entry, FileKind kind) const;
     // Status of an entry, the entry itself when it is a link; false when it is gone.
     bool statusOf(const dirent* entry, struct stat& info) const;
     // Removes the entry (a file); false when that fails.
@@ -59,15 +60,27 @@ private:
     std::unique_ptr<DIR, Closer> m_dir;
 };
 
-// Opens a regular file for reading only, without blocking; `info` receives its status.
+// Opens a regular file for reading only, without blocking; `status` receives its status.
 // Anything else (a directory, a FIFO, a device) gives "access denied" at once, and so
 // does a final link with Links::DoNotFollow.
-Descriptor openRegularForReading(const QByteArray& path, struct stat& info, Links links = Links::Follow);
+Descriptor openRegularForReading(const QByteArray& path, FileStatus& status, Links links = Links::Follow);
+
+// The start of a regular file, read without ever blocking.
+struct FileHead {
+    Descriptor file;    // still open, for reading on (readAt, readUpTo)
+    FileStatus status;  // of the file opened, whatever has the name by now
+    QByteArray bytes;   // at most the limit asked for, fewer where the file ends
+};
+// Opens `path` as openRegularForReading does and reads at most `limit` bytes from its start,
+// going on after short reads. The room for them grows with what comes, so a large limit
+// costs nothing on a small file. Raises the standard I/O error of the failing open or read;
+// anything but a regular file (a FIFO, a device, a directory) gives "access denied" at once.
+FileHead readHead(const QByteArray& path, qint64 limit, Links links = Links::Follow);
 
 // Opens whatever `path` names for reading only, without blocking and without becoming a
-// terminal's controlling process; `info` receives its status. Nothing when it cannot be
+// terminal's controlling process; `status` receives its status. Nothing when it cannot be
 // opened: errno says why.
-Descriptor openForLooking(const QByteArray& path, struct stat& info);
+Descriptor openForLooking(const QByteArray& path, FileStatus& status);
 
 // The whole contents of a regular file.
 QByteArray readWholeFile(const QByteArray& path);

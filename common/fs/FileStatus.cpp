@@ -14,6 +14,27 @@ std::optional<struct stat> statusAt(const QByteArray& path, Links links)
     return info;
 }
 
+FileKind kindOf(const struct stat& info)
+{
+    switch (info.st_mode & S_IFMT) {
+    case S_IFREG: return FileKind::Regular;
+    case S_IFDIR: return FileKind::Directory;
+    case S_IFLNK: return FileKind::Link;
+    case S_IFCHR: return FileKind::CharacterDevice;
+    case S_IFBLK: return FileKind::BlockDevice;
+    case S_IFIFO: return FileKind::Fifo;
+    case S_IFSOCK: return FileKind::Socket;
+    default: return FileKind::Other;
+    }
+}
+
+std::optional<FileKind> kindAt(const QByteArray& path, Links links)
+{
+    const auto info = statusAt(path, links);
+    if (!info) return std::nullopt;
+    return kindOf(*info);
+}
+
 bool isDirectory(const QByteArray& path)
 {
     const auto info = statusAt(path);
@@ -69,6 +90,33 @@ std::optional<FileIdentity> identityAt(const QByteArray& path)
     struct stat info {};
     if (::stat(path.constData(), &info) != 0) return std::nullopt;
     return identityOf(info);
+}
+
+FileStatus fileStatusOf(const struct stat& info)
+{
+    FileStatus status;
+    status.kind = kindOf(info);
+    status.size = static_cast<qint64>(info.st_size);
+    status.permissions = info.st_mode & 07777;
+    status.owner = info.st_uid;
+    status.group = info.st_gid;
+    status.identity = identityOf(info);
+    status.stamp = stampOf(info);
+    return status;
+}
+
+std::optional<FileStatus> fileStatusAt(const QByteArray& path, Links links)
+{
+    const auto info = statusAt(path, links);
+    if (!info) return std::nullopt;
+    return fileStatusOf(*info);
+}
+
+std::optional<FileStatus> fileStatusOf(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return std::nullopt;
+    return fileStatusOf(info);
 }
 
 }  // namespace FileOps

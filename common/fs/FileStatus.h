@@ -1,7 +1,10 @@
 #pragma once
 // Questions to the disk about a path: what it names, which file that is and when it changed,
 // who may run or write it. Nothing here changes the disk. Paths are the file system's bytes.
+// The answers come in the program's own terms (FileKind, FileStatus); the system's status
+// (`statusAt`) is for the file module itself and the tests.
 #include <QByteArray>
+#include <QtGlobal>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -13,9 +16,15 @@ namespace FileOps {
 
 enum class Links { Follow, DoNotFollow };
 
-// The status of what `path` names (with Links::DoNotFollow, a final link itself); none when
-// it cannot be looked at, and errno says why.
+// The system's status of what `path` names (with Links::DoNotFollow, a final link itself);
+// none when it cannot be looked at, and errno says why.
 std::optional<struct stat> statusAt(const QByteArray& path, Links links = Links::Follow);
+
+// What a name stands for.
+enum class FileKind { Regular, Directory, Link, CharacterDevice, BlockDevice, Fifo, Socket, Other };
+// What `path` names (with Links::DoNotFollow, a final link itself); none when nothing can be
+// looked at there, and errno says why (ENOENT: nothing has the name).
+std::optional<FileKind> kindAt(const QByteArray& path, Links links = Links::Follow);
 // Whether `path` names a directory, links followed.
 bool isDirectory(const QByteArray& path);
 // Whether `path` names a regular file, links followed.
@@ -58,5 +67,29 @@ struct FileIdentity {
 FileIdentity identityOf(const struct stat& info);
 // The identity of the file `path` names (a link is followed); nothing when there is none.
 std::optional<FileIdentity> identityAt(const QByteArray& path);
+
+// What the program asks about one file: its kind, size, permissions and owner, which file it
+// is and when it changed.
+struct FileStatus {
+    FileKind kind = FileKind::Regular;
+    qint64 size = 0;         // in bytes; for a link, the length of what it points to
+    mode_t permissions = 0;  // the permission bits with set-user-ID, set-group-ID and sticky
+    uid_t owner = 0;
+    gid_t group = 0;
+    FileIdentity identity;
+    FileStamp stamp;
+
+    bool isRegular() const { return kind == FileKind::Regular; }
+    bool isDirectory() const { return kind == FileKind::Directory; }
+    bool isLink() const { return kind == FileKind::Link; }
+    bool isDevice() const { return kind == FileKind::CharacterDevice || kind == FileKind::BlockDevice; }
+};
+FileKind kindOf(const struct stat& info);
+FileStatus fileStatusOf(const struct stat& info);
+// The status of what `path` names (with Links::DoNotFollow, a final link itself); none when
+// it cannot be looked at, and errno says why.
+std::optional<FileStatus> fileStatusAt(const QByteArray& path, Links links = Links::Follow);
+// The status of the open file `fd`; none when the system gives none, and errno says why.
+std::optional<FileStatus> fileStatusOf(int fd);
 
 }  // namespace FileOps

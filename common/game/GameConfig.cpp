@@ -435,11 +435,11 @@ bool planBothFiles(GameFile& commit, GameFile& cfg, const QString& playerCountTe
 // A game file that is a link stays one: its target is the file rewritten.
 void inspect(GameFile& file)
 {
-    const auto own = FileOps::statusAt(file.game, FileOps::Links::DoNotFollow);
+    const auto own = FileOps::kindAt(file.game, FileOps::Links::DoNotFollow);
     if (!own) throwIoErrorAt(errno, file.game);
-    file.linked = S_ISLNK(own->st_mode);
+    file.linked = *own == FileOps::FileKind::Link;
     file.target = file.linked ? FileOps::finalTarget(file.game) : file.game;
-    const auto info = FileOps::statusAt(file.target);
+    const auto info = FileOps::fileStatusAt(file.target);
     if (!info) throwIoErrorAt(errno, file.target);
     file.readOnly = FileOps::isMarkedReadOnly(file.target, *info);
     file.access = FileOps::accessAt(file.target, *info);

@@ -35,9 +35,9 @@ QByteArray linkPathIn(const QByteArray& gameDir) { return joinPath(gameDir, kLev
 // anything unreadable is not ours.
 bool sameContents(const QByteArray& path, const QByteArray& program)
 {
-    const auto file = FileOps::statusAt(path);
-    const auto ours = FileOps::statusAt(program);
-    if (!file || !ours || file->st_size != ours->st_size) return false;
+    const auto file = FileOps::fileStatusAt(path);
+    const auto ours = FileOps::fileStatusAt(program);
+    if (!file || !ours || file->size != ours->size) return false;
     try {
         return FileOps::readWholeFile(path) == FileOps::readWholeFile(program);
     } catch (const std::exception&) {
@@ -49,29 +49,30 @@ bool sameContents(const QByteArray& path, const QByteArray& program)
 ExistingLevrado existingLevrado(const QByteArray& gameDir, const QByteArray& levradoProgram, QByteArray& target)
 {
     const QByteArray path = linkPathIn(gameDir);
-    const auto status = FileOps::statusAt(path, FileOps::Links::DoNotFollow);
-    if (!status) {
+    const auto kind = FileOps::kindAt(path, FileOps::Links::DoNotFollow);
+    if (!kind) {
         if (errno == ENOENT) return ExistingLevrado::None;
         return ExistingLevrado::Foreign;
     }
-    if (S_ISLNK(status->st_mode)) {
+    if (*kind == FileOps::FileKind::Link) {
         target = symbolicLinkTarget(path);
         const auto linked = FileOps::identityAt(path);
         const auto ours = FileOps::identityAt(levradoProgram);
         return linked && ours && *linked == *ours ? ExistingLevrado::OurLink : ExistingLevrado::OtherLink;
     }
-    if (S_ISREG(status->st_mode) && sameContents(path, levradoProgram)) return ExistingLevrado::OurProgram;
-    if (S_ISREG(status->st_mode) && levradoFileMarkOf(path).found) return ExistingLevrado::OtherLevrado;
+    const bool regular = *kind == FileOps::FileKind::Regular;
+    if (regular && sameContents(path, levradoProgram)) return ExistingLevrado::OurProgram;
+    if (regular && levradoFileMarkOf(path).found) return ExistingLevrado::OtherLevrado;
     return ExistingLevrado::Foreign;
 }
 
 // What a thing found under the link's name is, for the refusal.
 QString kindOf(const QByteArray& path)
 {
-    const auto status = FileOps::statusAt(path, FileOps::Links::DoNotFollow);
-    if (!status) return QStringLiteral("etwas, das sich nicht ansehen lässt");
-    if (S_ISDIR(status->st_mode)) return QStringLiteral("ein Verzeichnis");
-    if (S_ISREG(status->st_mode)) return QStringLiteral("eine andere Datei");
+    const auto kind = FileOps::kindAt(path, FileOps::Links::DoNotFollow);
+    if (!kind) return QStringLiteral("etwas, das sich nicht ansehen lässt");
+    if (*kind == FileOps::FileKind::Directory) return QStringLiteral("ein Verzeichnis");
+    if (*kind == FileOps::FileKind::Regular) return QStringLiteral("eine andere Datei");
     return QStringLiteral("eine Sonderdatei (FIFO, Gerät oder Socket)");
 }
 
@@ -212,7 +213,8 @@ bool holdsGameFiles(const QByteArray& dir)
     FileOps::DirectoryReader reader(dir);
     if (!reader.isOpen()) return false;
     while (const dirent* entry = reader.next()) {
-        if (isGameFileName(QByteArray(entry->d_name).toLower()) && reader.holds(entry, S_IFREG)) return true;
+        if (isGameFileName(QByteArray(entry->d_name).toLower()) && reader.holds(entry, FileOps::FileKind::Regular))
+            return true;
     }
     return false;
 }

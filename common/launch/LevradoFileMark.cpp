@@ -25,10 +25,9 @@ LevradoFileMark levradoFileMarkIn(QByteArrayView bytes)
 LevradoFileMark levradoFileMarkOf(const QByteArray& path)
 {
     try {
-        struct stat info {};
-        FileOps::Descriptor file = FileOps::openRegularForReading(path, info);
-        if (info.st_size > kLargestLevradoFile) return {};
-        return levradoFileMarkIn(FileOps::readUpTo(file.get(), info.st_size, path));
+        const FileOps::FileHead opened = FileOps::readHead(path, 0);
+        if (opened.status.size > kLargestLevradoFile) return {};
+        return levradoFileMarkIn(FileOps::readUpTo(opened.file.get(), opened.status.size, path));
     } catch (const std::exception&) {
         return {};
     }

@@ -21,11 +21,15 @@ QByteArray& testProgram()
     return path;
 }
 
-bool isRegularFile(const QByteArray& path)
+// Whether `path` is a regular file that can be read.
+bool isReadableRegularFile(const QByteArray& path)
 {
-    struct stat info {};
-    const FileOps::Descriptor file = FileOps::openForLooking(path, info);
-    return file.isOpen() && S_ISREG(info.st_mode);
+    try {
+        FileOps::readHead(path, 0);
+        return true;
+    } catch (const EInOutError&) {
+        return false;
+    }
 }
 
 LocalNetCheck refused(const QString& problem) { return {std::nullopt, problem}; }
@@ -34,10 +38,12 @@ LocalNetCheck refused(const QString& problem) { return {std::nullopt, problem}; 
 
 bool isPortWrapper(const QByteArray& path)
 {
-    struct stat info {};
-    const FileOps::Descriptor file = FileOps::openForLooking(path, info);
-    if (!file.isOpen() || !S_ISREG(info.st_mode)) return false;
-    const QByteArray head = FileOps::readAt(file.get(), 0, 4096);
+    QByteArray head;
+    try {
+        head = FileOps::readHead(path, 4096).bytes;
+    } catch (const EInOutError&) {
+        return false;
+    }
     if (!head.startsWith("#!")) return false;
     for (const QByteArray& line : head.split('\n').mid(0, 10)) {
         if (line == kPortWrapperMarker) return true;
@@ -50,7 +56,7 @@ LocalNetCheck checkLocalNetTest(const QByteArray& levelName, const QByteArray& p
 {
     if (levelName.isEmpty()) return refused(noLevelForLocalTestMessage());
     const QByteArray level = levelFileName(levelName, pickedPath);
-    if (!isRegularFile(joinPath(currentDir, level))) return refused(levelFileMissingMessage(shownName(level)));
+    if (!isReadableRegularFile(joinPath(currentDir, level))) return refused(levelFileMissingMessage(shownName(level)));
 
     LocalNetTest::Request request;
     request.gameDir = currentDir;
@@ -80,7 +86,7 @@ LocalNetCheck checkLocalNetTest(const QByteArray& levelName, const QByteArray& p
     case ProgramKind::NotExecutable: return refused(programNotStartedMessage(kLauncher));
     }
     const QByteArray program = localNetTestProgram();
-    if (!isRegularFile(program)) return refused(localNetTestProgramMissingMessage(shownName(program)));
+    if (!isReadableRegularFile(program)) return refused(localNetTestProgramMissingMessage(shownName(program)));
     return {request, {}};
 }
 

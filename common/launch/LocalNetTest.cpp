@@ -40,11 +40,8 @@ QByteArray optionName(Game game) { return game == Game::Dos ? "--dos" : "--port"
 // The whole of a small file, or nothing when it cannot be read (not there yet).
 QByteArray contentsOrNothing(const QByteArray& path)
 {
-    struct stat info {};
-    const FileOps::Descriptor file = FileOps::openForLooking(path, info);
-    if (!file.isOpen() || !S_ISREG(info.st_mode)) return {};
     try {
-        return FileOps::readUpTo(file.get(), 1 << 20, path);
+        return FileOps::readHead(path, 1 << 20).bytes;
     } catch (const EInOutError&) {
         return {};
     }
@@ -175,7 +172,7 @@ private:
             const QByteArray lower = name.toLower();
             const bool ownCopy =
                 lower == "commit.dat" || lower == "duke3d.cfg" || hasSuffix(name, ".sav") || hasSuffix(name, ".dmo");
-            if (ownCopy && entries.holds(entry, S_IFREG)) {
+            if (ownCopy && entries.holds(entry, FileOps::FileKind::Regular)) {
                 QByteArray bytes = FileOps::readWholeFile(from);
                 if (lower == "duke3d.cfg") bytes = withPlayerName(bytes, playerName(m_name, player.number));
                 FileOps::writeNewFile(to, bytes);

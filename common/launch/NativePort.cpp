@@ -73,7 +73,8 @@ bool holdsDosGamePrograms(const QByteArray& dir)
     while (const dirent* entry = reader.next()) {
         const QByteArray name(entry->d_name);
         const QByteArray lower = name.toLower();
-        if (!hasDosExtension(lower) || !isGameProgramName(lower) || !reader.holds(entry, S_IFREG)) continue;
+        if (!hasDosExtension(lower) || !isGameProgramName(lower) || !reader.holds(entry, FileOps::FileKind::Regular))
+            continue;
         try {
             switch (classifyProgram(joinPath(dir, name))) {
             case ProgramKind::DosCom:
@@ -92,8 +93,7 @@ bool holdsDosGamePrograms(const QByteArray& dir)
 
 bool offersPortWrappers(const QByteArray& gameDir, const QByteArray& wrappersDir, const QByteArray& searchPath)
 {
-    const auto folder = FileOps::statusAt(wrappersDir);
-    return folder && S_ISDIR(folder->st_mode) && portPresent(gameDir, searchPath) && !holdsDosGamePrograms(gameDir);
+    return FileOps::isDirectory(wrappersDir) && portPresent(gameDir, searchPath) && !holdsDosGamePrograms(gameDir);
 }
 
 QByteArray installedPortWrappers(const QByteArray& levradoProgram)
@@ -136,7 +136,8 @@ PortWrappersPlaced placePortWrappers(const QByteArray& gameDir, const QByteArray
         FileOps::DirectoryReader reader(wrappersDir);
         while (const dirent* entry = reader.isOpen() ? reader.next() : nullptr) {
             const QByteArray name(entry->d_name);
-            if (name.toLower().endsWith(".exe") && reader.holds(entry, S_IFREG)) wrappers.append(name);
+            if (name.toLower().endsWith(".exe") && reader.holds(entry, FileOps::FileKind::Regular))
+                wrappers.append(name);
         }
     }
     std::sort(wrappers.begin(), wrappers.end());
@@ -144,7 +145,7 @@ PortWrappersPlaced placePortWrappers(const QByteArray& gameDir, const QByteArray
         const QByteArray from = joinPath(wrappersDir, name);
         const QByteArray to = joinPath(gameDir, name);
         const QString shown = shownName(name);
-        const bool taken = FileOps::statusAt(to, FileOps::Links::DoNotFollow).has_value() || errno != ENOENT;
+        const bool taken = FileOps::kindAt(to, FileOps::Links::DoNotFollow).has_value() || errno != ENOENT;
         if (taken) {
             (levradoFileMarkOf(to).found ? placed.ours : placed.leftAlone).append(shown);
             return;
@@ -157,8 +158,8 @@ PortWrappersPlaced placePortWrappers(const QByteArray& gameDir, const QByteArray
         // A folder that takes no links (FAT says EPERM): a copy does the same.
         if (err == EPERM || err == EOPNOTSUPP) {
             try {
-                const auto source = FileOps::statusAt(from);
-                FileOps::copyToNewFile(from, to, source ? source->st_mode & 0777 : 0755);
+                const auto source = FileOps::fileStatusAt(from);
+                FileOps::copyToNewFile(from, to, source ? source->permissions & 0777 : 0755);
                 placed.copied.append(shown);
                 return;
             } catch (const EInOutError& error) {

@@ -6,8 +6,6 @@
 
 #include <QtEndian>
 
-#include <cerrno>
-
 namespace {
 
 using FileOps::readAt;
@@ -29,15 +27,15 @@ bool hasWindowsHeader(int fd, off_t size)
 
 ProgramKind classifyProgram(const QByteArray& path)
 {
-    struct stat info {};
-    const FileOps::Descriptor file = FileOps::openForLooking(path, info);
-    if (!file.isOpen()) {
+    FileOps::FileHead opened;
+    try {
+        opened = FileOps::readHead(path, 4);
+    } catch (const EInOutError& error) {
         // Too many open files is no property of the program: it is said as it is.
-        if (errno == EMFILE || errno == ENFILE) throw EInOutError(IoCode::TooManyOpenFiles);
+        if (error.code() == IoCode::TooManyOpenFiles) throw;
         return ProgramKind::NotExecutable;
     }
-    if (!S_ISREG(info.st_mode)) return ProgramKind::NotExecutable;
-    const QByteArray head = readAt(file.get(), 0, 4);
+    const QByteArray& head = opened.bytes;
     if (head.startsWith("\x7f"
                         "ELF") ||
         head.startsWith("#!")) {
@@ -49,7 +47,7 @@ ProgramKind classifyProgram(const QByteArray& path)
     if (suffix == "com") return ProgramKind::DosCom;
     if (suffix == "bat") return ProgramKind::DosBatch;
     if (suffix == "exe" && (head.startsWith("MZ") || head.startsWith("ZM"))) {
-        return hasWindowsHeader(file.get(), info.st_size) ? ProgramKind::WindowsExe : ProgramKind::DosExe;
+        return hasWindowsHeader(opened.file.get(), opened.status.size) ? ProgramKind::WindowsExe : ProgramKind::DosExe;
     }
     return ProgramKind::NotExecutable;
 }

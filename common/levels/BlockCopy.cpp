@@ -27,24 +27,24 @@ struct Target {
 
 // Opens a destination that is neither a plain file nor missing: a device is written in
 // place; a FIFO (whose open would wait for a reader) and a directory are refused.
-void openInPlace(Target& target, const struct stat& info)
+void openInPlace(Target& target, const FileOps::FileStatus& status)
 {
-    if (!S_ISCHR(info.st_mode) && !S_ISBLK(info.st_mode)) throw EInOutError(IoCode::AccessDenied);
+    if (!status.isDevice()) throw EInOutError(IoCode::AccessDenied);
     target.inPlace = FileOps::openDeviceForWriting(target.destination);
 }
 
-void openTarget(Target& target, const QByteArray& destination, const struct stat& sourceInfo, bool& ontoItself)
+void openTarget(Target& target, const QByteArray& destination, const FileOps::FileStatus& source, bool& ontoItself)
 {
     const QByteArray local = FileOps::finalTarget(destination);
-    const auto status = FileOps::statusAt(local);
+    const auto status = FileOps::fileStatusAt(local);
     const bool exists = status.has_value();
-    const struct stat info = status.value_or(sourceInfo);
-    if (exists && FileOps::identityOf(info) == FileOps::identityOf(sourceInfo)) {
+    const FileOps::FileStatus info = status.value_or(source);
+    if (exists && info.identity == source.identity) {
         ontoItself = true;
         return;
     }
     target.destination = local;
-    if (exists && !S_ISREG(info.st_mode)) {
+    if (exists && !info.isRegular()) {
         openInPlace(target, info);
         return;
     }
@@ -52,9 +52,9 @@ void openTarget(Target& target, const QByteArray& destination, const struct stat
     // Nobody may read the copy whom the source did not let read it: a new file gets the
     // source's mode (less the umask); a replaced one keeps its owner, group and ACL and
     // allows at most what both it and the source allowed.
-    target.workFile.emplace(local, sourceInfo.st_mode & 0777);
+    target.workFile.emplace(local, source.permissions & 0777);
     if (exists) {
-        const FileOps::FileAccess kept = FileOps::narrowedTo(FileOps::accessAt(local, info), sourceInfo.st_mode);
+        const FileOps::FileAccess kept = FileOps::narrowedTo(FileOps::accessAt(local, info), source.permissions);
         FileOps::giveAccess(target.workFile->fd(), kept, local);
     }
 }
@@ -89,15 +89,15 @@ CopySource::CopySource(const QByteArray& local, const QString& shown, std::optio
     : m_path(shown)
 {
     if (local.isEmpty()) return;
-    open(local, expected);
+    openFile(local, expected);
 }
 
-void CopySource::open(const QByteArray& local, std::optional<FileOps::FileIdentity> expected)
+void CopySource::openFile(const QByteArray& local, std::optional<FileOps::FileIdentity> expected)
 {
     m_local = local;
-    struct stat info {};
-    FileOps::Descriptor file = FileOps::openRegularForReading(local, info);
-    if (expected && FileOps::identityOf(info) != *expected) throw FileOps::Refused(notTheListedFileMessage(m_path));
+    FileOps::FileStatus status;
+    FileOps::Descriptor file = FileOps::openRegularForReading(local, status);
+    if (expected && status.identity != *expected) throw FileOps::Refused(notTheListedFileMessage(m_path));
     m_file = std::move(file);
 }
 
@@ -108,12 +108,14 @@ QString notTheListedFileMessage(const QString& path)
                       "Es wurde nichts kopiert.");
 }
 
-qint64 CopySource::byteCount() const
+qint64 CopySource::byteCount() const { return status().size; }
+
+FileOps::FileStatus CopySource::status() const
 {
-    struct stat info {};
     if (!m_file.isOpen()) throw EInOutError(IoCode::InvalidHandle);
-    if (::fstat(m_file.get(), &info) != 0) throwIoErrorAt(errno, m_local);
-    return static_cast<qint64>(info.st_size);
+    const auto status = FileOps::fileStatusOf(m_file.get());
+    if (!status) throwIoErrorAt(errno, m_local);
+    return *status;
 }
 
 void CopySource::close() { m_file.reset(); }
@@ -152,12 +154,10 @@ namespace {
 void copyStarted(CopySource source, const QByteArray& destination, const QString& shownDestination,
                  const CopyReport& report)
 {
-    struct stat sourceInfo {};
     Target target;
     try {
-        if (::fstat(source.handle(), &sourceInfo) != 0) throwIoErrorAt(errno, source.localPath());
         bool ontoItself = false;
-        openTarget(target, destination, sourceInfo, ontoItself);
+        openTarget(target, destination, source.status(), ontoItself);
         if (ontoItself) {
             source.close();
             if (report.ended) report.ended();

@@ -56,11 +56,13 @@ public:
     const QByteArray& localPath() const { return m_local; }
     // Size in bytes; raises the standard I/O error when nothing is open.
     qint64 byteCount() const;
+    // Kind, size, permissions and identity of the file opened; the same error when nothing is.
+    FileOps::FileStatus status() const;
     int handle() const { return m_file.get(); }
     void close();
 
 private:
-    void open(const QByteArray& local, std::optional<FileOps::FileIdentity> expected);
+    void openFile(const QByteArray& local, std::optional<FileOps::FileIdentity> expected);
 
     QString m_path;
     QByteArray m_local;

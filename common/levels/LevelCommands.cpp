@@ -26,9 +26,9 @@ QByteArray pathInCurrentDirectory(const QByteArray& name)
 int deleteLevelFile(const QByteArray& path)
 {
     if (path.isEmpty()) return ENOENT;
-    const auto info = FileOps::statusAt(path, FileOps::Links::DoNotFollow);
-    if (!info) return errno;
-    if (S_ISREG(info->st_mode) && FileOps::isMarkedReadOnly(path, *info)) return EACCES;
+    const auto status = FileOps::fileStatusAt(path, FileOps::Links::DoNotFollow);
+    if (!status) return errno;
+    if (status->isRegular() && FileOps::isMarkedReadOnly(path, *status)) return EACCES;
     return FileOps::removeName(path);
 }
 

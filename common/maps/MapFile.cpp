@@ -4,7 +4,7 @@
 #include "common/fs/IoError.h"
 #include "common/maps/MapReader.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -29,16 +29,15 @@ MapFileBytes readMapFileBytes(const QByteArray& path)
 {
     // Says what the path names when it is no regular file; the open below takes only a
     // regular one, without ever waiting (a FIFO put in its place meanwhile is refused).
-    if (const auto status = FileOps::statusAt(path); status && !S_ISREG(status->st_mode)) {
-        return failed(S_ISDIR(status->st_mode) ? QStringLiteral("ein Verzeichnis")
-                                               : QStringLiteral("keine gewöhnliche Datei"));
+    if (const auto kind = FileOps::kindAt(path); kind && *kind != FileOps::FileKind::Regular) {
+        return failed(*kind == FileOps::FileKind::Directory ? QStringLiteral("ein Verzeichnis")
+                                                            : QStringLiteral("keine gewöhnliche Datei"));
     }
     try {
-        struct stat info {};
-        const FileOps::Descriptor file = FileOps::openRegularForReading(path, info);
+        FileOps::FileHead head = FileOps::readHead(path, kMaxMapFileBytes + 1);
         MapFileBytes result;
-        result.stamp = FileOps::stampOf(info);
-        result.bytes = FileOps::readUpTo(file.get(), std::min<qint64>(info.st_size, kMaxMapFileBytes) + 1, path);
+        result.stamp = head.status.stamp;
+        result.bytes = std::move(head.bytes);
         return result;
     } catch (const EInOutError& error) {
         return failed(error.message());

@@ -24,11 +24,11 @@ QString fileDateText(const QDateTime& lastWrite, const QLocale& locale)
 
 FileFacts readFileFacts(const QByteArray& path)
 {
-    struct stat info {};
-    const FileOps::Descriptor file = FileOps::openForLooking(path, info);
+    FileOps::FileStatus status;
+    const FileOps::Descriptor file = FileOps::openForLooking(path, status);
     if (!file.isOpen()) throwIoErrorAt(errno, path);
     FileFacts facts;
-    facts.size = info.st_size;
-    facts.lastWrite = QDateTime::fromSecsSinceEpoch(info.st_mtim.tv_sec);
+    facts.size = status.size;
+    facts.lastWrite = QDateTime::fromSecsSinceEpoch(status.stamp.modifiedSeconds);
     return facts;
 }
