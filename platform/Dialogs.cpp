@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include "common/fs/FileStatus.h"
 #include "common/levels/LevelFiles.h"
 #include "platform/WindowOrder.h"
 
@@ -8,7 +9,6 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,10 +143,11 @@ public:
     void accept() override
     {
         const QStringList files = selectedFiles();
-        if (acceptMode() == AcceptOpen && files.size() == 1 && !QFileInfo::exists(files.constFirst())) {
-            const QString found = QFile::decodeName(resolvePathIgnoringCase(QFile::encodeName(files.constFirst())));
-            if (QFileInfo(found).isFile()) {
-                m_found = found;
+        if (acceptMode() == AcceptOpen && files.size() == 1 &&
+            !FileOps::kindAt(QFile::encodeName(files.constFirst()))) {
+            const QByteArray found = resolvePathIgnoringCase(QFile::encodeName(files.constFirst()));
+            if (FileOps::isRegularFile(found)) {
+                m_found = QFile::decodeName(found);
                 QDialog::accept();
                 return;
             }

@@ -1,14 +1,13 @@
 #include "platform/FileListBox.h"
 
 #include "common/fs/IoError.h"
+#include "common/fs/PathBytes.h"
 #include "common/levels/LevelFiles.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -46,7 +45,7 @@ void TFileListBox::setDirectory(const QByteArray& directory)
 
 void TFileListBox::Update()
 {
-    if (::chdir(m_directory.constData()) != 0) throwDirectoryError(errno, m_directory);
+    if (!enterDirectory(m_directory)) throwDirectoryError(errno, m_directory);
     const QList<ListedName> names = listMatchingNames(m_directory, m_mask);
     const QSignalBlocker blocker(this);
     if (count() == m_names.size() &&

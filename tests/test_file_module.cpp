@@ -211,4 +211,13 @@ TEST_F(FileModule, AHeadIsReadFromARegularFileOnlyAndNeverWaits)
     }
 }
 
+TEST_F(FileModule, AMountPointIsTheRootOfAMountedFileSystem)
+{
+    EXPECT_TRUE(FileOps::isMountPoint("/"));
+    EXPECT_TRUE(FileOps::isMountPoint("/proc"));
+    EXPECT_TRUE(FileOps::isMountPoint("/proc/self/.."));
+    for (const char* name : {"dir", "link-to-dir", "file", "missing"})
+        EXPECT_FALSE(FileOps::isMountPoint(at(name))) << name;
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include "common/fs/FileStatus.h"
 
+#include <QFile>
+#include <QStorageInfo>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -67,6 +70,14 @@ QByteArray realPathOf(const QByteArray& path)
     QByteArray real(resolved);
     std::free(resolved);
     return real;
+}
+
+bool isMountPoint(const QByteArray& dir)
+{
+    if (!isDirectory(dir)) return false;
+    const QString real = QFile::decodeName(realPathOf(dir));
+    const QStorageInfo storage(real);
+    return storage.isValid() && storage.rootPath() == real;
 }
 
 FileStamp stampOf(const struct stat& info)

@@ -39,6 +39,8 @@ bool mayExecute(const QByteArray& path);
 bool mayWriteInto(const QByteArray& dir);
 // Where `path` really leads, every link resolved; empty when it does not exist.
 QByteArray realPathOf(const QByteArray& path);
+// Whether `dir` is a directory on which a file system is mounted (links followed).
+bool isMountPoint(const QByteArray& dir);
 
 // A file's identity (device and inode), modification time and change time. Any change to
 // the file gives it a new stamp: a write, also one that puts the modification time back

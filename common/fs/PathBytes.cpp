@@ -47,6 +47,8 @@ QByteArray currentDirectoryBytes()
     return bytes;
 }
 
+bool enterDirectory(const QByteArray& dir) { return ::chdir(dir.constData()) == 0; }
+
 QByteArray symbolicLinkTarget(const QByteArray& link)
 {
     QByteArray target(4096, '\0');

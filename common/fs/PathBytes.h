@@ -19,6 +19,9 @@ QByteArray cleanAbsolutePath(const QByteArray& path);
 
 // The process's current directory; empty when it cannot be read.
 QByteArray currentDirectoryBytes();
+// Makes `dir` the process's current directory; false when it cannot be entered (errno says
+// why).
+bool enterDirectory(const QByteArray& dir);
 
 // What the symbolic link `link` points to, as it is written; empty when it is no link or
 // cannot be read.

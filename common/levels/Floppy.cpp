@@ -4,9 +4,6 @@
 #include "common/fs/PathBytes.h"
 #include "common/text/NameBytes.h"
 
-#include <QFileInfo>
-#include <QStorageInfo>
-
 #include "common/fs/FileStatus.h"
 
 #include <optional>
@@ -18,16 +15,6 @@ QByteArray g_standInRoot;
 // Where a floppy is mounted on Debian and its relatives, in the order they are tried.
 constexpr const char* kMountPoints[] = {"/media/floppy0", "/media/floppy", "/mnt/floppy"};
 
-// The mount points are plain ASCII: Qt's text paths reach them unchanged.
-bool isMountPoint(const char* dir)
-{
-    const QFileInfo info(QString::fromLatin1(dir));
-    if (!info.isDir()) return false;
-    const QString canonical = info.canonicalFilePath();
-    const QStorageInfo storage(canonical);
-    return storage.isValid() && storage.rootPath() == canonical;
-}
-
 QByteArray withSlash(const QByteArray& dir) { return dir.endsWith('/') ? dir : dir + '/'; }
 
 std::optional<QByteArray> mountedRoot()
@@ -37,7 +24,7 @@ std::optional<QByteArray> mountedRoot()
         return withSlash(cleanAbsolutePath(g_standInRoot));
     }
     for (const char* candidate : kMountPoints) {
-        if (isMountPoint(candidate)) return withSlash(QByteArray(candidate));
+        if (FileOps::isMountPoint(candidate)) return withSlash(QByteArray(candidate));
     }
     return std::nullopt;
 }
