@@ -1,5 +1,6 @@
 // The file module's questions about a path and its changes of names, on real files: what is
 // asked in one place now must answer as each caller asked before (links followed or not).
+#include "common/fs/FileCopy.h"
 #include "common/fs/FileReplace.h"
 #include "common/fs/FileStatus.h"
 
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,3 +121,69 @@ TEST_F(FileModule, ALinkIsPlacedOnlyOnAFreeNameUnlessAnotherLinkIsToBeReplaced)
 }
 
 }  // namespace
+
+namespace {
+
+// The largest this process has been in memory so far, in bytes.
+qint64 peakMemory()
+{
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+QByteArray bytesAt(const QByteArray& path, off_t offset, qsizetype count)
+{
+    QByteArray bytes(count, '?');
+    const int fd = ::open(path.constData(), O_RDONLY);
+    const ssize_t got = fd < 0 ? -1 : ::pread(fd, bytes.data(), size_t(count), offset);
+    if (fd >= 0) ::close(fd);
+    bytes.truncate(got < 0 ? 0 : got);
+    return bytes;
+}
+
+}  // namespace
+
+// A save of 1 GB that holds little data (a sparse file) is copied without being held in
+// memory, its holes staying holes: by the system's own copy and by blocks alike. A piece of
+// data larger than a block, at an odd place, arrives whole.
+TEST_F(FileModule, ASparseFileIsCopiedInBlocksWithItsHoles)
+{
+    constexpr off_t kSize = off_t(1) << 30;
+    constexpr off_t kMiddle = (off_t(1) << 29) + 123;
+    QByteArray middle(300000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < middle.size(); ++i) middle[i] = char(i * 7 + i / 251);
+    const QByteArray from = at("GAME0.SAV");
+    {
+        const int fd = ::open(from.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, "head", 4, 0), 4);
+        ASSERT_EQ(::pwrite(fd, middle.constData(), size_t(middle.size()), kMiddle), middle.size());
+        ASSERT_EQ(::pwrite(fd, "tail", 4, kSize - 4), 4);
+        ::close(fd);
+    }
+    constexpr qint64 kFarBelow = 64 << 20;
+    struct stat source {};
+    ASSERT_EQ(::stat(from.constData(), &source), 0);
+    if (qint64(source.st_blocks) * 512 >= kFarBelow) GTEST_SKIP() << "the temporary folder keeps no holes";
+
+    for (const bool bySystem : {true, false}) {
+        SCOPED_TRACE(bySystem ? "by the system" : "in blocks");
+        FileOps::setSystemCopyForTests(bySystem);
+        const QByteArray to = at(bySystem ? "copy-by-system" : "copy-in-blocks");
+        const qint64 before = peakMemory();
+        FileOps::copyToNewFile(from, to, 0600);
+        EXPECT_LT(peakMemory() - before, kFarBelow);
+        struct stat copy {};
+        ASSERT_EQ(::stat(to.constData(), &copy), 0);
+        EXPECT_EQ(copy.st_size, kSize);
+        EXPECT_LT(qint64(copy.st_blocks) * 512, kFarBelow);
+        EXPECT_EQ(copy.st_mode & 0777, 0600u);
+        EXPECT_EQ(bytesAt(to, 0, 6), QByteArray("head\0\0", 6));
+        EXPECT_TRUE(bytesAt(to, kMiddle, middle.size()) == middle);
+        EXPECT_EQ(bytesAt(to, kMiddle + middle.size(), 2), QByteArray(2, '\0'));
+        EXPECT_EQ(bytesAt(to, kSize - 6, 10), QByteArray("\0\0tail", 6));
+        ::unlink(to.constData());
+    }
+    FileOps::setSystemCopyForTests(true);
+}
