@@ -145,34 +145,53 @@ QByteArray bytesAt(const QByteArray& path, off_t offset, qsizetype count)
 }  // namespace
 
 // A save of 1 GB that holds little data (a sparse file) is copied without being held in
-// memory, its holes staying holes: by the system's own copy and by blocks alike. A piece of
-// data larger than a block, at an odd place, arrives whole.
+// memory, its holes staying holes: by the system's own copy, by blocks, and from another file
+// system (tmpfs), where the system refuses (EXDEV) and blocks take over. A piece of data
+// larger than a block, at an odd place, arrives whole.
 TEST_F(FileModule, ASparseFileIsCopiedInBlocksWithItsHoles)
 {
     constexpr off_t kSize = off_t(1) << 30;
     constexpr off_t kMiddle = (off_t(1) << 29) + 123;
+    constexpr qint64 kFarBelow = 64 << 20;
     QByteArray middle(300000, Qt::Uninitialized);
     for (qsizetype i = 0; i < middle.size(); ++i) middle[i] = char(i * 7 + i / 251);
-    const QByteArray from = at("GAME0.SAV");
-    {
-        const int fd = ::open(from.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::pwrite(fd, "head", 4, 0), 4);
-        ASSERT_EQ(::pwrite(fd, middle.constData(), size_t(middle.size()), kMiddle), middle.size());
-        ASSERT_EQ(::pwrite(fd, "tail", 4, kSize - 4), 4);
+    const auto writeSparse = [&middle](const QByteArray& path) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0) return false;
+        const bool written = ::pwrite(fd, "head", 4, 0) == 4 &&
+                             ::pwrite(fd, middle.constData(), size_t(middle.size()), kMiddle) == middle.size() &&
+                             ::pwrite(fd, "tail", 4, kSize - 4) == 4;
+        struct stat info {};
+        const bool sparse = ::fstat(fd, &info) == 0 && qint64(info.st_blocks) * 512 < kFarBelow;
         ::close(fd);
-    }
-    constexpr qint64 kFarBelow = 64 << 20;
-    struct stat source {};
-    ASSERT_EQ(::stat(from.constData(), &source), 0);
-    if (qint64(source.st_blocks) * 512 >= kFarBelow) GTEST_SKIP() << "the temporary folder keeps no holes";
+        return written && sparse;
+    };
+    const QByteArray here = at("GAME0.SAV");
+    if (!writeSparse(here)) GTEST_SKIP() << "the temporary folder keeps no holes";
+    QTemporaryDir memoryDir(QStringLiteral("/dev/shm/levrado-test-XXXXXX"));
+    const QByteArray elsewhere = QFile::encodeName(memoryDir.path()) + "/GAME1.SAV";
+    struct stat hereInfo {};
+    struct stat elsewhereInfo {};
+    const bool otherFileSystem =
+        memoryDir.isValid() && writeSparse(elsewhere) && ::stat(here.constData(), &hereInfo) == 0 &&
+        ::stat(elsewhere.constData(), &elsewhereInfo) == 0 && hereInfo.st_dev != elsewhereInfo.st_dev;
 
-    for (const bool bySystem : {true, false}) {
-        SCOPED_TRACE(bySystem ? "by the system" : "in blocks");
-        FileOps::setSystemCopyForTests(bySystem);
-        const QByteArray to = at(bySystem ? "copy-by-system" : "copy-in-blocks");
+    const struct {
+        const char* what;
+        QByteArray from;
+        bool bySystem;
+    } cases[] = {
+        {"by the system", here, true},
+        {"in blocks", here, false},
+        {"from another file system", elsewhere, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.from == elsewhere && !otherFileSystem) continue;
+        FileOps::setSystemCopyForTests(c.bySystem);
+        const QByteArray to = at("copy");
         const qint64 before = peakMemory();
-        FileOps::copyToNewFile(from, to, 0600);
+        FileOps::copyToNewFile(c.from, to, 0600);
         EXPECT_LT(peakMemory() - before, kFarBelow);
         struct stat copy {};
         ASSERT_EQ(::stat(to.constData(), &copy), 0);
