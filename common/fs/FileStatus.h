@@ -25,6 +25,7 @@ enum class FileKind { Regular, Directory, Link, CharacterDevice, BlockDevice, Fi
 // What `path` names (with Links::DoNotFollow, a final link itself); none when nothing can be
 // looked at there, and errno says why (ENOENT: nothing has the name).
 std::optional<FileKind> kindAt(const QByteArray& path, Links links = Links::Follow);
+
 // Whether `path` names a directory, links followed.
 bool isDirectory(const QByteArray& path);
 // Whether `path` names a regular file, links followed.
