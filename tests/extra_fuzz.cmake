@@ -5,6 +5,7 @@ set(LEVRADO_FUZZ_SOURCES
   ${PROJECT_SOURCE_DIR}/common/game/GameConfig.cpp
   ${PROJECT_SOURCE_DIR}/common/text/Cp1252.cpp
   ${PROJECT_SOURCE_DIR}/common/fs/FileAccess.cpp
+  ${PROJECT_SOURCE_DIR}/common/fs/FileCopy.cpp
   ${PROJECT_SOURCE_DIR}/common/fs/FileRead.cpp
   ${PROJECT_SOURCE_DIR}/common/fs/FileReplace.cpp
   ${PROJECT_SOURCE_DIR}/common/fs/FileStatus.cpp
@@ -16,6 +17,7 @@ set(LEVRADO_FUZZ_HEADERS
   ${PROJECT_SOURCE_DIR}/common/text/Cp1252.h
   ${PROJECT_SOURCE_DIR}/common/fs/FileOps.h
   ${PROJECT_SOURCE_DIR}/common/fs/FileAccess.h
+  ${PROJECT_SOURCE_DIR}/common/fs/FileCopy.h
   ${PROJECT_SOURCE_DIR}/common/fs/FileRead.h
   ${PROJECT_SOURCE_DIR}/common/fs/FileReplace.h
   ${PROJECT_SOURCE_DIR}/common/fs/FileStatus.h
