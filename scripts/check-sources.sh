@@ -98,7 +98,8 @@ allowed_for() {
 
 # REPLY: `path` with "." and ".." parts taken out by the text alone.
 normalize() {
-  local part out=() IFS=/
+  local part out=() IFS=/ -
+  set -f  # the parts are words, never patterns
   for part in $1; do
     case "$part" in
       "" | .) ;;
