@@ -628,7 +628,6 @@ TEST(PortWrappers, CopiedWithTheirSharedScriptWhereTheFolderTakesNoLinks)
     EXPECT_TRUE(portWrappersReport(placed, game.pathBytes(), wrappers).contains(QStringLiteral("Als Kopien")));
 }
 
-
 TEST(PortWrappers, OfferedOnlyWhileOneOfThemIsMissing)
 {
     GameDir prefix;
@@ -662,8 +661,7 @@ TEST(Einrichten, NoToReplacingAnotherLevradoSaysWhatWasLeftAndGoesOnWithTheRest)
         const char* kept;    // what the message says stays
         bool started;        // the other Levrado starts, through an entry of the directory's own
     } cases[] = {
-        {"another Levrado",
-         "#!/bin/sh\n# Levrado-Datei 0.9\npwd >\"$0.started\"\n",
+        {"another Levrado", "#!/bin/sh\n# Levrado-Datei 0.9\npwd >\"$0.started\"\n",
          "wurde nicht ersetzt: dort bleibt das Levrado aus der anderen Installation (Version 0.9). Der Menüeintrag für "
          "das Verzeichnis startet dieses Levrado, und es wird jetzt gestartet.",
          true},
@@ -692,8 +690,8 @@ TEST(Einrichten, NoToReplacingAnotherLevradoSaysWhatWasLeftAndGoesOnWithTheRest)
         EXPECT_TRUE(lines[0].startsWith(QStringLiteral("? Im Verzeichnis ")));
         EXPECT_TRUE(lines[1].startsWith(QStringLiteral("= ") + link + u' ')) << lines[1].toStdString();
         EXPECT_TRUE(lines[1].endsWith(QString::fromUtf8(c.kept))) << lines[1].toStdString();
-        EXPECT_TRUE(lines[2].startsWith(QStringLiteral("? Im Verzeichnis %1 (oder im Suchpfad) ist der Port")
-                                            .arg(game.path())));
+        EXPECT_TRUE(lines[2].startsWith(
+            QStringLiteral("? Im Verzeichnis %1 (oder im Suchpfad) ist der Port").arg(game.path())));
         EXPECT_TRUE(lines[3].startsWith(QStringLiteral("= In %1 liegen jetzt Verweise").arg(game.path())));
         EXPECT_EQ(linkTarget(game.file(QStringLiteral("build.exe"))),
                   QFile::decodeName(wrappers) + QStringLiteral("/build.exe"));

@@ -385,7 +385,9 @@ void readyPortIn(const QByteArray& gameDir, const QByteArray& levradoProgram, co
 GameDirSetupOutcome readyGameDirAsking(const QByteArray& gameDir, const QByteArray& levradoProgram,
                                        const QByteArray& searchPath, const GameDirDialogue& dialogue)
 {
-    const auto agrees = [&dialogue](const QString& question) { return question.isEmpty() || dialogue.agrees(question); };
+    const auto agrees = [&dialogue](const QString& question) {
+        return question.isEmpty() || dialogue.agrees(question);
+    };
     GameDirSetupOutcome outcome;
     try {
         const GameDirPlan plan = planGameDir(gameDir, levradoProgram);
