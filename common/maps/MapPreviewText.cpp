@@ -52,6 +52,10 @@ QString tipOf(const LevelReading& reading)
     const MapLevel& level = *reading.level;
     const MapTipLines lines = mapTipLines(level, reading.transferDamage);
     QString content = embeddedPicture(mapPicturePng(level)) + paragraph(lines.facts) + paragraph(lines.starts);
+    if (!lines.noGameStarts.isEmpty()) {
+        content += paragraph(noGameStartsHeading(), "color:#b00000; font-weight:bold");
+        for (const QString& line : lines.noGameStarts) content += paragraph(line, "color:#b00000; margin-left:10px");
+    }
     if (!lines.portReasons.isEmpty()) {
         // The reasons indented under their heading, so that a wrapped one is told from the next.
         content += paragraph(portOnlyHeading(), "color:#b00000; font-weight:bold");
