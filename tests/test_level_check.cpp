@@ -327,6 +327,62 @@ TEST_F(LevelCheck, ControlCharactersOfNamesAreEscaped)
     }
 }
 
+// The play findings: counted in the table's `spiel`, each in full in the plain lines, a
+// train's and a lonely rotating sector's under their headings, the others after the faults;
+// the deathmatch supply after the starts.
+TEST_F(LevelCheck, PlayFindingsInBothReports)
+{
+    const auto effector = [](int sector, int lowTag, int highTag) {
+        return TestSprite{100 + 512 * sector, 100, 0, sector, 1, lowTag, highTag};
+    };
+    TestMap many = TestMap::grid(2, 1);
+    many.sectors[1].lowTag = 3;
+    many.sprites = {TestSprite{300, 300}, effector(0, 0, 5), effector(0, 6, 0)};
+    for (int tag = 11; tag <= 14; ++tag) many.sprites.push_back(effector(1, 7, tag));
+    many.sprites.push_back(TestSprite{700, 300, 0, 1, 51, 5});                  // an item of skill tag 5
+    many.sprites.push_back(TestSprite{300, 300, 0, 0, kTestPlayerPicture, 0});  // a deathmatch start
+    many.sprites.push_back(TestSprite{300, 300, 0, 0, 22, 0});                  // a weapon
+    put("maps/many.map", many);
+    TestMap lonely = TestMap::grid(1, 1);
+    lonely.sprites = {TestSprite{300, 300}, effector(0, 0, 2)};
+    put("maps/lonely.map", lonely);
+
+    const CheckerRun table = check(work.path(), {QStringLiteral("--tsv"), QStringLiteral("maps")});
+    EXPECT_EQ(table.status, 0) << table.err.constData();
+    EXPECT_EQ(table.out, kHeader +
+                             "maps/lonely.map\tport\t7\t1\t4\t2\t1\t1\t0\t1\tSE 0 ohne Drehpunkt: Sprite 1 (Hitag 2)\n"
+                             "maps/many.map\tstartet_nicht\t7\t2\t8\t10\t2\t1\t0\t7\tZug ohne normalen "
+                             "Nachbarsektor: Sprite 2 (SE 6, Sektor 0); SE 0 ohne Drehpunkt: Sprite 1 (Hitag 5)\n")
+        << table.out.constData();
+
+    const CheckerRun plain = check(work.path(), {QStringLiteral("maps/many.map")});
+    const QByteArray teleporter =
+        "  Teleporter ohne Gegenstück: Sprite %1 (Hitag %2): kein anderes SE 7 oder SE 23 "
+        "trägt Hitag %2; er bringt niemanden weg.\n";
+    QByteArray teleporters;
+    for (int s = 3; s <= 6; ++s) {
+        teleporters +=
+            QByteArray(teleporter).replace("%1", QByteArray::number(s)).replace("%2", QByteArray::number(s + 8));
+    }
+    EXPECT_EQ(plain.out,
+              "maps/many.map\n"
+              "  Kartenversion 7, 2 Sektoren, 8 Wände, 10 Sprites\n"
+              "  Startpunkte: 2 Deathmatch, 1 Koop\n"
+              "  Je Deathmatch-Start: 0,5 Waffen, 0,0 Munition, 0,0 Gesundheit, 0,0 Rüstung\n"
+              "  Startet in keinem Spiel:\n"
+              "    Zug ohne normalen Nachbarsektor: Sprite 2 (SE 6, Sektor 0): kein Nachbarsektor hat Hitag 0 "
+              "und Lotag unter 3. Kein Spiel lädt die Karte („Subway found no zero'd sectors with "
+              "locators“).\n"
+              "  Läuft nur mit einem Port:\n"
+              "    SE 0 ohne Drehpunkt: Sprite 1 (Hitag 5) hat kein SE 1 mit Hitag 5. Das Originalspiel "
+              "bricht beim Laden ab („Found lonely Sector Effector“), ein Port lässt den Sektor "
+              "stillstehen.\n"
+              "  Gegenstand erscheint nie: Sprite 7 (Bild 51, Lotag 5): das Spiel setzt ihn bei keinem "
+              "Schwierigkeitsgrad ein (höchstens 4).\n" +
+                  teleporters)
+        << plain.out.constData();
+}
+
 // A picture is written through a work file: one that cannot be written completely (here a
 // file-size limit smaller than the picture) leaves the picture that was there, or none.
 TEST_F(LevelCheck, APictureThatCannotBeWrittenLeavesTheOldOne)
