@@ -160,24 +160,20 @@ Sprite spriteAt(const PlayRecords& records, int s)
                   int16At(r + 24), int16At(r + 26), uint16At(r + 38), uint16At(r + 40)};
 }
 
-// A wall's fields the rules read.
-struct Wall {
-    std::int32_t x;
-    std::int32_t y;
-    int point2;
-    int nextWall;
-    int nextSector;
+// A wall's fields that the reader does not decode.
+struct WallLooks {
     int picture;
     int palette;
     int lowTag;  // unsigned
 };
 
-Wall wallAt(const PlayRecords& records, int w)
+WallLooks wallLooksAt(const PlayRecords& records, int w)
 {
     const char* r = records.walls + qsizetype(w) * kMapWallBytes;
-    return Wall{int32At(r),      int32At(r + 4),  int16At(r + 8),  int16At(r + 10),
-                int16At(r + 12), int16At(r + 16), uint8At(r + 21), uint16At(r + 26)};
+    return WallLooks{int16At(r + 16), uint8At(r + 21), uint16At(r + 26)};
 }
+
+const MapWall& wallAt(const PlayRecords& records, int w) { return records.decodedWalls[w]; }
 
 int sectorFirstWall(const PlayRecords& records, int s)
 {
@@ -208,7 +204,7 @@ bool structureHolds(const PlayRecords& records)
         if (count < 1 || first < 0 || first > records.wallCount - count) return false;
     }
     for (int w = 0; w < records.wallCount; ++w) {
-        const Wall wall = wallAt(records, w);
+        const MapWall& wall = wallAt(records, w);
         if (wall.point2 < 0 || wall.point2 >= records.wallCount) return false;
         if (!linkInRange(wall.nextWall, records.wallCount) || !linkInRange(wall.nextSector, records.sectorCount)) {
             return false;
@@ -241,8 +237,8 @@ bool insideWalls(const PlayRecords& records, int first, int last, std::int32_t x
     std::int32_t count1 = 0;
     std::int32_t count2 = 0;
     for (int w = first; w <= last; ++w) {
-        const Wall wall = wallAt(records, w);
-        const Wall next = wallAt(records, wall.point2);
+        const MapWall& wall = wallAt(records, w);
+        const MapWall& next = wallAt(records, wall.point2);
         std::int32_t x1 = minus(wall.x, x), y1 = minus(wall.y, y);
         std::int32_t x2 = minus(next.x, x), y2 = minus(next.y, y);
         if ((x1 | y1) == 0 || (x2 | y2) == 0) return true;
@@ -260,13 +256,47 @@ bool insideSector(const PlayRecords& records, int s, std::int32_t x, std::int32_
     return insideWalls(records, first, first + sectorWallCount(records, s) - 1, x, y);
 }
 
-bool insideAnySector(const PlayRecords& records, std::int32_t x, std::int32_t y)
-{
-    for (int s = 0; s < records.sectorCount; ++s) {
-        if (insideSector(records, s, x, y)) return true;
+// The sectors' bounds, so that a point's test skips the sectors it lies far from.
+struct Bounds {
+    std::int32_t minX, minY, maxX, maxY;
+};
+
+class SectorFinder {
+public:
+    explicit SectorFinder(const PlayRecords& records) : m_records(records)
+    {
+        m_bounds.reserve(std::size_t(records.sectorCount));
+        for (int s = 0; s < records.sectorCount; ++s) {
+            const int first = sectorFirstWall(records, s);
+            Bounds bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+            for (int w = first; w < first + sectorWallCount(records, s); ++w) {
+                for (const MapWall* point : {&wallAt(records, w), &wallAt(records, wallAt(records, w).point2)}) {
+                    bounds = Bounds{std::min(bounds.minX, point->x), std::min(bounds.minY, point->y),
+                                    std::max(bounds.maxX, point->x), std::max(bounds.maxY, point->y)};
+                }
+            }
+            m_bounds.push_back(bounds);
+        }
     }
-    return false;
-}
+
+    bool insideAny(std::int32_t x, std::int32_t y) const
+    {
+        // Outside a sector's bounds (the point and the one a unit further) its crossing tests
+        // fail, as long as the differences to the walls do not wrap round.
+        const bool nearby = x > -kFarPoint && x < kFarPoint && y > -kFarPoint && y < kFarPoint;
+        for (int s = 0; s < m_records.sectorCount; ++s) {
+            const Bounds& b = m_bounds[std::size_t(s)];
+            if (nearby && (x < b.minX - 1 || x > b.maxX || y < b.minY - 1 || y > b.maxY)) continue;
+            if (insideSector(m_records, s, x, y)) return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr std::int32_t kFarPoint = 1 << 30;
+    const PlayRecords& m_records;
+    std::vector<Bounds> m_bounds;
+};
 
 // Whether the point lies within some sector's outer loop (its first): in no sector but
 // within one's outline, it stands in a column.
@@ -366,7 +396,8 @@ void checkStarts(const PlayRecords& records, PlayReading& reading, Findings& fin
     };
     const QString header = QStringLiteral("Startpunkt in keinem Sektor: der Startpunkt im Kopf der Datei");
     const QPoint headerPlace = pointOf(records.startX, records.startY);
-    if (!insideAnySector(records, records.startX, records.startY)) {
+    const SectorFinder finder(records);
+    if (!finder.insideAny(records.startX, records.startY)) {
         reading.headerStartInNoSector = true;
         findings.add(PlayFindingKind::StartInNoSector, -1, header,
                      QStringLiteral(" %1. EDuke32 lädt die Karte nicht (es sucht den Sektor des Startpunkts selbst: "
@@ -382,7 +413,7 @@ void checkStarts(const PlayRecords& records, PlayReading& reading, Findings& fin
     }
     for (int s = 0; s < records.spriteCount; ++s) {
         const Sprite sprite = spriteAt(records, s);
-        if (sprite.picture != kPlayerStartPicture || insideAnySector(records, sprite.x, sprite.y)) continue;
+        if (sprite.picture != kPlayerStartPicture || finder.insideAny(sprite.x, sprite.y)) continue;
         findings.add(PlayFindingKind::StartInNoSector, records.wallCount + qint64(s),
                      QStringLiteral("Startpunkt in keinem Sektor: Sprite %1").arg(s),
                      QStringLiteral(" %1: ein Spieler, der hier beginnt, steht außerhalb der Karte.")
@@ -422,9 +453,10 @@ PlayReading readPlay(const PlayRecords& records)
         return (picture == kAccessSwitch || picture == kAccessSwitch2) && lowTag != 0;
     };
     for (int w = 0; w < records.wallCount; ++w) {
-        const Wall wall = wallAt(records, w);
+        const WallLooks wall = wallLooksAt(records, w);
         if (isReader(wall.picture, wall.lowTag)) {
-            judgeReader(w, QStringLiteral("Wand %1").arg(w), wall.palette, pointOf(wall.x, wall.y));
+            const MapWall& point = wallAt(records, w);
+            judgeReader(w, QStringLiteral("Wand %1").arg(w), wall.palette, pointOf(point.x, point.y));
         }
         if (wall.lowTag == kExitTag && (roleOf(wall.picture) & (Switch | Door)) != 0) levelEnd = true;
     }
