@@ -7,6 +7,8 @@
 
 #include "common/maps/LevelCheck.h"
 #include "common/maps/MapDescription.h"
+#include "common/maps/MapFile.h"
+#include "common/maps/MapPreviewText.h"
 #include "common/maps/MapReader.h"
 
 #include <gtest/gtest.h>
@@ -263,6 +265,23 @@ TEST(PlayRules, TheVerdictFollowsTheLonelySectorAndTheTrain)
     EXPECT_EQ(lines.portReasons, QStringList{QStringLiteral("SE 0 ohne Drehpunkt: Sprite 1 (Hitag 5)")});
     // A later version adds its reason before the lonely sector's.
     EXPECT_EQ(mapTipLines(levelOf(with(lonely, [](TestMap& m) { m.version = 8; }))).portReasons.size(), 2);
+}
+
+// The tip puts the heading of a level no game starts above the port's, each with its lines.
+TEST(PlayRules, TheTipNamesNoGameAboveThePort)
+{
+    TestMap both = twoRooms();
+    both.sprites.push_back(effector(0, 0, 5));
+    both.sprites.push_back(effector(0, 14));
+    both.sectors[1].lowTag = 9;
+    const QString tip = mapPreviewTip(MapFileBytes{std::nullopt, both.bytes(), QString()});
+    const qsizetype noGame = tip.indexOf(QStringLiteral(">Startet in keinem Spiel:</p>"));
+    const qsizetype train =
+        tip.indexOf(QStringLiteral(">Zug ohne normalen Nachbarsektor: Sprite 2 (SE 14, Sektor 0)</p>"));
+    const qsizetype port = tip.indexOf(QStringLiteral(">Läuft nur mit einem Port:</p>"));
+    const qsizetype lonely = tip.indexOf(QStringLiteral(">SE 0 ohne Drehpunkt: Sprite 1 (Hitag 5)</p>"));
+    EXPECT_TRUE(noGame > 0 && noGame < train && train < port && port < lonely) << tip.toStdString();
+    EXPECT_EQ(tip.count(QStringLiteral("SE 0 ohne Drehpunkt")), 1);
 }
 
 // The rules that walk a sector's walls run only on a level whose walls and sectors lie in
