@@ -4,6 +4,7 @@
 #include "common/fs/IoError.h"
 #include "common/fs/PathBytes.h"
 #include "common/launch/DosCommand.h"
+#include "common/launch/LevradoFileMark.h"
 #include "common/launch/NativePort.h"
 #include "common/launch/ProgramKind.h"
 #include "common/launch/WineCommand.h"
@@ -192,6 +193,18 @@ LaunchPlan planLaunch(const QString& program, const QString& parameters, const Q
     case ProgramKind::NotExecutable: break;
     }
     return {{}, {}, programNotStartedMessage(program)};
+}
+
+StartedGame gameStartedBy(const QString& program, const QByteArray& currentDir, const QByteArray& searchPath)
+{
+    try {
+        const QByteArray path = findProgram(program, currentDir, searchPath);
+        if (path.isEmpty() || classifyProgram(path) != ProgramKind::Native) return StartedGame::Dos;
+        return levradoFileMarkOf(path).found ? StartedGame::Port : StartedGame::Dos;
+    } catch (const EInOutError&) {
+        // Too many files open to look: the kind cannot be told.
+        return StartedGame::Dos;
+    }
 }
 
 namespace {

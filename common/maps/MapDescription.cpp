@@ -31,6 +31,8 @@ QStringList portOnlyReasons(const MapLevel& level)
 
 QString portOnlyHeading() { return QStringLiteral("Läuft nur mit einem Port:"); }
 
+QString noGameStartsHeading() { return QStringLiteral("Startet in keinem Spiel:"); }
+
 QString mapStartsLine(const MapLevel& level)
 {
     return QStringLiteral("Startpunkte: %1 Deathmatch, %2 Koop")

@@ -14,6 +14,8 @@ QString mapFactsLine(const MapLevel& level);
 QStringList portOnlyReasons(const MapLevel& level);
 // "Läuft nur mit einem Port:", the heading above those reasons.
 QString portOnlyHeading();
+// "Startet in keinem Spiel:", the heading above what keeps every game from starting the level.
+QString noGameStartsHeading();
 
 // "Startpunkte: 8 Deathmatch, 2 Koop".
 QString mapStartsLine(const MapLevel& level);

@@ -12,24 +12,47 @@ constexpr double kHeadingLength = 11.0;
 // The mark of a start beyond the picture: a wedge this long and half as wide, its tip on the edge.
 constexpr double kMarkLength = 12.0;
 
+// The mark of a place beyond the picture: a wedge, its tip on the edge, pointing where it lies.
+void paintWedge(QPainter& painter, QPointF tip, QPointF along, const QColor& colour)
+{
+    const QPointF across(-along.y(), along.x());
+    const QPointF base = tip - along * kMarkLength;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(QPolygonF{tip, base + across * (kMarkLength / 2), base - across * (kMarkLength / 2)});
+}
+
 void paintStart(QPainter& painter, const MapOutline& outline)
 {
-    painter.setRenderHint(QPainter::Antialiasing);
     if (outline.startBeyond) {
-        const QPointF along = outline.towardsStart;
-        const QPointF across(-along.y(), along.x());
-        const QPointF base = outline.start - along * kMarkLength;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(mapcolors::Start);
-        painter.drawPolygon(
-            QPolygonF{outline.start, base + across * (kMarkLength / 2), base - across * (kMarkLength / 2)});
+        paintWedge(painter, outline.start, outline.towardsStart, mapcolors::Start);
         return;
     }
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(mapcolors::Start, 2));
     painter.drawLine(outline.start, outline.start + outline.heading * kHeadingLength);
     painter.setPen(Qt::NoPen);
     painter.setBrush(mapcolors::Start);
     painter.drawEllipse(outline.start, kStartRadius, kStartRadius);
+}
+
+// A ring of kFindingRingSide pixels across, on whole pixels and without smoothing, so that
+// it stays in its one colour and the start or sprite at its centre shows through.
+void paintFindings(QPainter& painter, const MapOutline& outline)
+{
+    for (const MapOutlinePlace& place : outline.findings) {
+        if (place.beyond) {
+            paintWedge(painter, place.at, place.towards, mapcolors::Finding);
+            continue;
+        }
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(mapcolors::Finding, 0));
+        painter.setBrush(Qt::NoBrush);
+        const int radius = kFindingRingSide / 2;
+        const QPoint centre = place.at.toPoint();
+        painter.drawEllipse(QRect(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
+    }
 }
 
 }  // namespace
@@ -45,6 +68,7 @@ QImage paintMapOutline(const MapOutline& outline)
     painter.setPen(QPen(mapcolors::SolidWall, 0));
     painter.drawLines(outline.solidWalls);
     paintStart(painter, outline);
+    paintFindings(painter, outline);
     return image;
 }
 
