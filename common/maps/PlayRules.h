@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -56,3 +57,24 @@ struct PlayReading {
 
 // "Je Deathmatch-Start: 2,6 Waffen, 3,3 Munition, 1,4 Gesundheit, 0,2 Rüstung".
 QString deathmatchSupplyLine(const DeathmatchSupply& supply);
+
+// A level's records as its file has them, each count checked against the bytes, for the
+// rules to read: the sectors', walls' and sprites' records, the header's start and the
+// number of deathmatch starts (the header's included).
+struct PlayRecords {
+    const char* sectors = nullptr;
+    int sectorCount = 0;
+    const char* walls = nullptr;
+    int wallCount = 0;
+    const char* sprites = nullptr;
+    int spriteCount = 0;
+    std::int32_t startX = 0;
+    std::int32_t startY = 0;
+    int startSector = -1;
+    int deathmatchStarts = 1;
+};
+
+// The findings of every rule and the deathmatch supply. The rules that need a sector's walls
+// (a train's neighbours, a start's sector) run only on a level whose sectors and walls all
+// lie in range; the others read only tags, pictures and palettes.
+PlayReading readPlay(const PlayRecords& records);
