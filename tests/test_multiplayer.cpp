@@ -851,8 +851,8 @@ TEST_F(MultiPlayer, TheLevelsStartsBelowTheTestButtons)
 
     open();
     EXPECT_TRUE(QTest::qWaitFor([] { return !MultiPlay->VirStarts->text().isEmpty(); }, 5000));
-    EXPECT_EQ(MultiPlay->VirStarts->text(), QStringLiteral("1 Startpunkt"));
-    EXPECT_EQ(MultiPlay->NetzStarts->text(), QStringLiteral("Starts: 1 DM, 1 Koop"));
+    EXPECT_EQ(MultiPlay->VirStarts->text(), QStringLiteral("Startpunkte: 1 DM"));
+    EXPECT_EQ(MultiPlay->NetzStarts->text(), QStringLiteral("Startpunkte: 1 DM, 1 Koop"));
     EXPECT_EQ(labels(), (QStringList{QStringLiteral("5"), QStringLiteral("5")}));
     EXPECT_EQ(colour(MultiPlay->VirStarts), red);
     EXPECT_EQ(colour(MultiPlay->NetzStarts), red);
@@ -863,7 +863,7 @@ TEST_F(MultiPlayer, TheLevelsStartsBelowTheTestButtons)
     activate(MOXELForm);
     TestMap::grid(2, 1).withStarts(5, 0).write(game->file(QStringLiteral("MYMAP.MAP")));
     activate(MultiPlay);
-    EXPECT_TRUE(QTest::qWaitFor([] { return MultiPlay->VirStarts->text() == QStringLiteral("6 Startpunkte"); }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([] { return MultiPlay->VirStarts->text() == QStringLiteral("Startpunkte: 6 DM"); }, 5000))
         << MultiPlay->VirStarts->text().toStdString();
     EXPECT_EQ(colour(MultiPlay->VirStarts), QColor(Qt::white));
     EXPECT_EQ(colour(MultiPlay->NetzStarts), QColor(Qt::white));  // 6 deathmatch starts, 1 co-op start
@@ -872,8 +872,8 @@ TEST_F(MultiPlayer, TheLevelsStartsBelowTheTestButtons)
     activate(MOXELForm);
     selectLevel(QStringLiteral("NEXT.MAP"));
     MOXELForm->AufMultiplayertesten1->trigger();
-    EXPECT_TRUE(QTest::qWaitFor([] { return MultiPlay->VirStarts->text() == QStringLiteral("8 Startpunkte"); }, 5000));
-    EXPECT_EQ(MultiPlay->NetzStarts->text(), QStringLiteral("Starts: 8 DM, 2 Koop"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return MultiPlay->VirStarts->text() == QStringLiteral("Startpunkte: 8 DM"); }, 5000));
+    EXPECT_EQ(MultiPlay->NetzStarts->text(), QStringLiteral("Startpunkte: 8 DM, 2 Koop"));
     EXPECT_EQ(colour(MultiPlay->VirStarts), QColor(Qt::white));
     EXPECT_EQ(colour(MultiPlay->NetzStarts), QColor(Qt::white));
     MultiPlay->TrackBar2->setValue(8);
@@ -883,7 +883,7 @@ TEST_F(MultiPlayer, TheLevelsStartsBelowTheTestButtons)
     for (QLabel* line : {MultiPlay->VirStarts, MultiPlay->NetzStarts}) {
         EXPECT_GE(line->y(), MultiPlay->Button1->geometry().bottom());
         EXPECT_LE(line->geometry().bottom(), line->parentWidget()->height());
-        EXPECT_LE(line->fontMetrics().horizontalAdvance(QStringLiteral("Starts: 17 DM, 17 Koop")), line->width());
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(QStringLiteral("Startpunkte: 17 DM, 17 Koop")), line->width());
         EXPECT_LE(line->fontMetrics().height(), line->height());
     }
 
