@@ -14,12 +14,12 @@
 #include "units/froma_u.h"
 
 #include <QApplication>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHelpEvent>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -27,10 +27,10 @@
 #include <QThread>
 #include <QToolTip>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <atomic>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -380,7 +380,8 @@ TEST_F(PreviewTip, KeptPerFileAndReadAgainOnlyWhenTheFileChanged)
         SCOPED_TRACE(r.what);
         QThread::msleep(20);  // the kernel's file times move in ticks of a few milliseconds
         write(QStringLiteral("a.map"), r.map);
-        const struct timespec times[2] = {{0, UTIME_OMIT}, r.keepModified ? before.st_mtim : timespec{1700000000, 0}};
+        const struct timespec times[2] = {{0, UTIME_OMIT},
+                                          r.keepModified ? before.st_mtim : timespec{1700000000, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
         struct stat after {};
         ASSERT_EQ(::stat(path.constData(), &after), 0);
@@ -521,8 +522,8 @@ TEST_F(PreviewInWindows, MainListAndImportList)
 // and resting the mouse there again shows that file's.
 TEST_F(PreviewInWindows, NoStaleTipAfterTheListIsReadAgain)
 {
-    const QListWidgetItem* item =
-        MOXELForm->FileListBox1->findItems(QStringLiteral("MYMAP.MAP"), Qt::MatchExactly).value(0);
+    const QListWidgetItem* item = MOXELForm->FileListBox1->findItems(QStringLiteral("MYMAP.MAP"), Qt::MatchExactly)
+                                      .value(0);
     ASSERT_TRUE(item);
     const QPoint point = MOXELForm->FileListBox1->visualItemRect(item).center();
     hoverAt(MOXELForm->FileListBox1, point);
@@ -550,9 +551,8 @@ TEST(MapPreviewText, StartsTooManyStartsAndATextTransfersDamage)
         << crowded.toStdString();
     EXPECT_FALSE(crowded.contains(QStringLiteral("trotzdem")));
 
-    const QString damaged = QStringLiteral(
-        "Die Datei wurde wohl als Text übertragen: vor jedem Zeilenende steht ein "
-        "zusätzliches CR. Ohne diese CR ergibt sich eine Karte der Version 7 mit ");
+    const QString damaged = QStringLiteral("Die Datei wurde wohl als Text übertragen: vor jedem Zeilenende steht ein "
+                                           "zusätzliches CR. Ohne diese CR ergibt sich eine Karte der Version 7 mit ");
     const struct {
         const char* kind;
         TestMap level;
