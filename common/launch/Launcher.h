@@ -40,7 +40,7 @@ LaunchPlan planLaunch(const QString& program, const QString& parameters, const Q
 // Which game a program text starts, its program found as StartProgram finds it in
 // `currentDir` and along `searchPath`: Levrado's wrapper for a port (a Linux program that
 // carries Levrado's file mark), or else the DOS game, also when the program is not found or
-// its kind cannot be told (too many files open to look, say).
+// its kind cannot be told (it cannot be read, say).
 enum class StartedGame { Dos, Port };
 StartedGame gameStartedBy(const QString& program, const QByteArray& currentDir, const QByteArray& searchPath);
 
