@@ -623,6 +623,12 @@ TEST(MapPreviewText, PlayFindingsBelowTheFaultsCutToFiveLines)
         EXPECT_TRUE(ringAt(picture, place.at.toPoint().x(), place.at.toPoint().y())) << place.at.x();
     }
 
+    // One left over: in the singular.
+    map.sprites[7].picture = 0;
+    map.sprites[8].picture = 0;
+    const QList<std::pair<QString, QString>> oneLeft = tipParagraphs(mapPreviewTip(fileOf(map.bytes())));
+    EXPECT_EQ(oneLeft.constLast().second, QStringLiteral("… und 1 weiterer Befund"));
+
     TestMap train = TestMap::grid(1, 1).withStarts(1, 0);
     train.sprites.push_back(spriteAt(100, 100, kSectorEffector, 6));
     train.sprites.push_back(spriteAt(300, 300, 22, 0));  // a weapon

@@ -98,7 +98,8 @@ QStringList findingSection(const PlayReading& play)
         lines += cutLines(found, std::min(room, kLinesPerKind));
         room -= std::min({room, kLinesPerKind, int(found.size())});
     }
-    if (leftOver > 0) lines.append(QStringLiteral("… und %1 weitere Befunde").arg(germanNumber(leftOver)));
+    if (leftOver == 1) lines.append(QStringLiteral("… und 1 weiterer Befund"));
+    if (leftOver > 1) lines.append(QStringLiteral("… und %1 weitere Befunde").arg(germanNumber(leftOver)));
     return lines;
 }
 
