@@ -126,8 +126,10 @@ QString tipOf(const LevelReading& reading)
     if (play.supply) content += paragraph(deathmatchSupplyLine(*play.supply));
     const QStringList noGame = cutLines(findingsOf(play, PlayFindingKind::TrainWithoutNeighbour), kLinesPerKind);
     if (!noGame.isEmpty()) content += warningBlock(noGameStartsHeading(), noGame);
+    // The findings under the two headings are cut as the section's are; mapTipLines lists
+    // them all.
     const QStringList portOnly =
-        lines.portReasons + cutLines(findingsOf(play, PlayFindingKind::LonelySectorEffector), kLinesPerKind);
+        portOnlyReasons(level) + cutLines(findingsOf(play, PlayFindingKind::LonelySectorEffector), kLinesPerKind);
     if (!portOnly.isEmpty()) content += warningBlock(portOnlyHeading(), portOnly);
     for (const QString& limit : lines.startLimits) content += paragraph(limit, kWarningStyle);
     if (!lines.faults.isEmpty()) content += paragraph(lines.faults, "color:#805000");
