@@ -518,6 +518,22 @@ TEST_F(PreviewInWindows, MainListAndImportList)
     EXPECT_TRUE(tip.contains(QStringLiteral("Läuft nur mit einem Port")));
 }
 
+// The import window's tip is the level list's: the play findings below, their places ringed.
+TEST_F(PreviewInWindows, TheImportListsTipShowsThePlayFindings)
+{
+    TestMap map = TestMap::grid(2, 1, 1000);                         // scaled by 0.12: x 8-248, y 68-188
+    map.sprites.push_back(spriteAt(1500, 500, kSectorEffector, 7));  // at (188, 128)
+    map.write(elsewhere.filePath(QStringLiteral("floppy/TELE.MAP")));
+    MOXELForm->mportClick();
+    processEvents(50);
+    ASSERT_TRUE(imfroma->isVisible());
+    hover(imfroma->FileListBox1, QStringLiteral("TELE.MAP"));
+    const QString tip = settledTip();
+    EXPECT_TRUE(tip.contains(QStringLiteral("color:#c000c0\">Teleporter ohne Gegenstück: Sprite 0 (Hitag 0)</p>")))
+        << tip.toStdString();
+    EXPECT_TRUE(ringAt(embeddedImage(tip).convertToFormat(QImage::Format_RGB32), 188, 128));
+}
+
 // F5 reads the list again: the row under the mouse may now be another file, so the tip goes,
 // and resting the mouse there again shows that file's.
 TEST_F(PreviewInWindows, NoStaleTipAfterTheListIsReadAgain)
