@@ -306,13 +306,20 @@ void TMultiPlay::showLevel(const QByteArray& levelName, const QByteArray& levelP
 void TMultiPlay::readStarts()
 {
     // The programs the pages start, looked for as the tests look for them: they may have
-    // changed as the level has.
+    // changed as the level has. One whose call cannot be made (its level's file cannot be
+    // looked at) counts as the DOS game, as one that cannot be told does.
     const QByteArray dir = currentDirectoryBytes();
     const QByteArray searchPath = qgetenv("PATH");
-    m_virtualGame = gameStartedBy(GamePrograms::virtualMultiplayerTest(QString(), m_levelName, m_levelPath).program,
-                                  dir, searchPath);
-    m_networkGame =
-        gameStartedBy(GamePrograms::networkMultiplayerTest(m_levelName, m_levelPath).program, dir, searchPath);
+    const auto gameOf = [&](const auto& call) {
+        try {
+            return gameStartedBy(call().program, dir, searchPath);
+        } catch (const std::exception&) {
+            return StartedGame::Dos;
+        }
+    };
+    m_virtualGame =
+        gameOf([this] { return GamePrograms::virtualMultiplayerTest(QString(), m_levelName, m_levelPath); });
+    m_networkGame = gameOf([this] { return GamePrograms::networkMultiplayerTest(m_levelName, m_levelPath); });
     m_starts.reset();
     if (!m_levelPath.isEmpty()) {
         if (const std::optional<MapPreview> preview = MapPreviewReader::cached(m_levelPath)) {
