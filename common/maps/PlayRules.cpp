@@ -60,6 +60,7 @@ enum PictureRole : std::uint16_t {
     Ammo = 64,
     Health = 128,
     Armour = 256,
+    Special = 512,  // a picture the rules look at for itself: see readPlay's sprites
 };
 
 constexpr int kKnownPictures = 5312;
@@ -108,6 +109,11 @@ const std::array<std::uint16_t, kKnownPictures>& pictureRoles()
         mark(Ammo, {{37, 37}, {40, 42}, {44, 49}});
         mark(Health, {{51, 53}, {100, 100}});
         mark(Armour, {{54, 54}});
+        mark(Special, {{kSectorEffector, kSectorEffector},
+                       {kRespawn, kRespawn},
+                       {kKeyCard, kKeyCard},
+                       {kNukeButton, kNukeButton},
+                       {kPlayerStartPicture, kPlayerStartPicture}});
         return table;
     }();
     return roles;
@@ -160,24 +166,30 @@ Sprite spriteAt(const PlayRecords& records, int s)
                   int16At(r + 24), int16At(r + 26), uint16At(r + 38), uint16At(r + 40)};
 }
 
-// A wall's fields the rules read.
-struct Wall {
-    std::int32_t x;
-    std::int32_t y;
-    int point2;
-    int nextWall;
-    int nextSector;
+int spritePictureAt(const PlayRecords& records, int s)
+{
+    return int16At(records.sprites + qsizetype(s) * kMapSpriteBytes + 14);
+}
+
+// A wall's fields that the reader does not decode.
+struct WallLooks {
     int picture;
     int palette;
     int lowTag;  // unsigned
 };
 
-Wall wallAt(const PlayRecords& records, int w)
+WallLooks wallLooksAt(const PlayRecords& records, int w)
 {
     const char* r = records.walls + qsizetype(w) * kMapWallBytes;
-    return Wall{int32At(r),      int32At(r + 4),  int16At(r + 8),  int16At(r + 10),
-                int16At(r + 12), int16At(r + 16), uint8At(r + 21), uint16At(r + 26)};
+    return WallLooks{int16At(r + 16), uint8At(r + 21), uint16At(r + 26)};
 }
+
+int wallPictureAt(const PlayRecords& records, int w)
+{
+    return int16At(records.walls + qsizetype(w) * kMapWallBytes + 16);
+}
+
+const MapWall& wallAt(const PlayRecords& records, int w) { return records.decodedWalls[w]; }
 
 int sectorFirstWall(const PlayRecords& records, int s)
 {
@@ -198,28 +210,57 @@ int sectorHighTag(const PlayRecords& records, int s)
 
 bool linkInRange(int link, int count) { return link == -1 || (link >= 0 && link < count); }
 
-// Whether every sector's walls exist and every wall's links and coordinates are in range:
-// then the game's walks round a sector and across its walls stay within the level.
-bool structureHolds(const PlayRecords& records)
+// Whether a sector's walls exist and each leads to a wall: then the game's walk round it
+// stays within the level.
+bool sectorWalkable(const PlayRecords& records, int s)
 {
-    for (int s = 0; s < records.sectorCount; ++s) {
-        const int first = sectorFirstWall(records, s);
-        const int count = sectorWallCount(records, s);
-        if (count < 1 || first < 0 || first > records.wallCount - count) return false;
-    }
-    for (int w = 0; w < records.wallCount; ++w) {
-        const Wall wall = wallAt(records, w);
-        if (wall.point2 < 0 || wall.point2 >= records.wallCount) return false;
-        if (!linkInRange(wall.nextWall, records.wallCount) || !linkInRange(wall.nextSector, records.sectorCount)) {
-            return false;
-        }
-        if (wall.x <= -kMaxWallCoordinate || wall.x >= kMaxWallCoordinate || wall.y <= -kMaxWallCoordinate ||
-            wall.y >= kMaxWallCoordinate) {
-            return false;
-        }
+    if (s < 0 || s >= records.sectorCount) return false;
+    const int first = sectorFirstWall(records, s);
+    const int count = sectorWallCount(records, s);
+    if (count < 1 || first < 0 || first > records.wallCount - count) return false;
+    for (int w = first; w < first + count; ++w) {
+        if (unsigned(wallAt(records, w).point2) >= unsigned(records.wallCount)) return false;
     }
     return true;
 }
+
+// Whether every sector's walls exist and every wall's links and coordinates are in range:
+// only then do the rules that walk the walls (b and c) run. Worked out on the first
+// question, which only a finding of theirs asks: a sound level's starts lie in their own
+// sectors and its trains find their neighbours without it.
+class Walkable {
+public:
+    explicit Walkable(const PlayRecords& records) : m_records(records) {}
+    bool operator()()
+    {
+        if (!m_known) m_known = holds();
+        return *m_known;
+    }
+
+private:
+    bool holds() const
+    {
+        const int walls = m_records.wallCount;
+        const int sectors = m_records.sectorCount;
+        for (int s = 0; s < sectors; ++s) {
+            const int first = sectorFirstWall(m_records, s);
+            const int count = sectorWallCount(m_records, s);
+            if (count < 1 || first < 0 || first > walls - count) return false;
+        }
+        for (int w = 0; w < walls; ++w) {
+            const MapWall& wall = wallAt(m_records, w);
+            if (!(unsigned(wall.point2) < unsigned(walls) && linkInRange(wall.nextWall, walls) &&
+                  linkInRange(wall.nextSector, sectors) && wall.x > -kMaxWallCoordinate &&
+                  wall.x < kMaxWallCoordinate && wall.y > -kMaxWallCoordinate && wall.y < kMaxWallCoordinate)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    const PlayRecords& m_records;
+    std::optional<bool> m_known;
+};
 
 // The game's sums in 32 bits, wrapping as its arithmetic does.
 std::int32_t minus(std::int32_t a, std::int32_t b) { return std::int32_t(std::uint32_t(a) - std::uint32_t(b)); }
@@ -241,8 +282,8 @@ bool insideWalls(const PlayRecords& records, int first, int last, std::int32_t x
     std::int32_t count1 = 0;
     std::int32_t count2 = 0;
     for (int w = first; w <= last; ++w) {
-        const Wall wall = wallAt(records, w);
-        const Wall next = wallAt(records, wall.point2);
+        const MapWall& wall = wallAt(records, w);
+        const MapWall& next = wallAt(records, wall.point2);
         std::int32_t x1 = minus(wall.x, x), y1 = minus(wall.y, y);
         std::int32_t x2 = minus(next.x, x), y2 = minus(next.y, y);
         if ((x1 | y1) == 0 || (x2 | y2) == 0) return true;
@@ -260,13 +301,54 @@ bool insideSector(const PlayRecords& records, int s, std::int32_t x, std::int32_
     return insideWalls(records, first, first + sectorWallCount(records, s) - 1, x, y);
 }
 
-bool insideAnySector(const PlayRecords& records, std::int32_t x, std::int32_t y)
-{
-    for (int s = 0; s < records.sectorCount; ++s) {
-        if (insideSector(records, s, x, y)) return true;
+// The sectors' bounds, so that a point's test skips the sectors it lies far from.
+struct Bounds {
+    std::int32_t minX, minY, maxX, maxY;
+};
+
+class SectorFinder {
+public:
+    explicit SectorFinder(const PlayRecords& records) : m_records(records)
+    {
+        m_bounds.reserve(std::size_t(records.sectorCount));
+        for (int s = 0; s < records.sectorCount; ++s) {
+            const int first = sectorFirstWall(records, s);
+            Bounds bounds{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+            const int end = first + sectorWallCount(records, s);
+            const auto take = [&bounds](const MapWall& point) {
+                bounds.minX = std::min(bounds.minX, point.x);
+                bounds.minY = std::min(bounds.minY, point.y);
+                bounds.maxX = std::max(bounds.maxX, point.x);
+                bounds.maxY = std::max(bounds.maxY, point.y);
+            };
+            for (int w = first; w < end; ++w) {
+                const MapWall& wall = wallAt(records, w);
+                take(wall);
+                // A wall's second point is another of the sector's walls, unless it leads out.
+                if (wall.point2 < first || wall.point2 >= end) take(wallAt(records, wall.point2));
+            }
+            m_bounds.push_back(bounds);
+        }
     }
-    return false;
-}
+
+    bool insideAny(std::int32_t x, std::int32_t y) const
+    {
+        // Outside a sector's bounds (the point and the one a unit further) its crossing tests
+        // fail, as long as the differences to the walls do not wrap round.
+        const bool nearby = x > -kFarPoint && x < kFarPoint && y > -kFarPoint && y < kFarPoint;
+        for (int s = 0; s < m_records.sectorCount; ++s) {
+            const Bounds& b = m_bounds[std::size_t(s)];
+            if (nearby && (x < b.minX - 1 || x > b.maxX || y < b.minY - 1 || y > b.maxY)) continue;
+            if (insideSector(m_records, s, x, y)) return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr std::int32_t kFarPoint = 1 << 30;
+    const PlayRecords& m_records;
+    std::vector<Bounds> m_bounds;
+};
 
 // Whether the point lies within some sector's outer loop (its first): in no sector but
 // within one's outline, it stands in a column.
@@ -315,8 +397,11 @@ QPoint pointOf(std::int32_t x, std::int32_t y) { return QPoint(x, y); }
 // A train or subway in the game's spawn order: each claims its sector (its high tag becomes
 // the sprite's number) and needs a neighbour that no train has claimed and whose low tag is
 // that of a plain sector.
-void checkTrains(const PlayRecords& records, Findings& findings)
+using NumberedSprites = std::vector<std::pair<int, Sprite>>;
+
+void checkTrains(const PlayRecords& records, const NumberedSprites& effectors, Walkable& walkable, Findings& findings)
 {
+    if (effectors.empty()) return;
     std::vector<int> highTags(std::size_t(records.sectorCount));
     for (int s = 0; s < records.sectorCount; ++s) highTags[std::size_t(s)] = sectorHighTag(records, s);
     const auto spawn = [&](int number, const Sprite& sprite) {
@@ -330,12 +415,19 @@ void checkTrains(const PlayRecords& records, Findings& findings)
             return;
         }
         highTags[std::size_t(sector)] = qint16(number);
+        // A sector whose walls do not all exist leaves the level unwalkable: then the rule
+        // does not run.
         const int first = sectorFirstWall(records, sector);
-        const int end = first + sectorWallCount(records, sector);
-        for (int w = first; w < end; ++w) {
+        const int count = sectorWallCount(records, sector);
+        if (count < 1 || first < 0 || first > records.wallCount - count) return;
+        for (int w = first; w < first + count; ++w) {
             const int behind = wallAt(records, w).nextSector;
-            if (behind >= 0 && highTags[std::size_t(behind)] == 0 && qint16(sectorLowTag(records, behind)) < 3) return;
+            if (behind >= 0 && behind < records.sectorCount && highTags[std::size_t(behind)] == 0 &&
+                qint16(sectorLowTag(records, behind)) < 3) {
+                return;
+            }
         }
+        if (!walkable()) return;
         const QString place = QStringLiteral("Zug ohne normalen Nachbarsektor: Sprite %1 (SE %2, Sektor %3)")
                                   .arg(number)
                                   .arg(sprite.lowTag)
@@ -345,44 +437,49 @@ void checkTrains(const PlayRecords& records, Findings& findings)
                                     "(„Subway found no zero'd sectors with locators“)."),
                      pointOf(sprite.x, sprite.y));
     };
-    std::vector<int> subwayCars;
-    for (int s = 0; s < records.spriteCount; ++s) {
-        const Sprite sprite = spriteAt(records, s);
-        if (sprite.picture != kSectorEffector || sprite.status >= kMaxStatus) continue;
-        if (sprite.sector < 0 || sprite.sector >= records.sectorCount) continue;
-        if (sprite.lowTag == kSubwayCar) {
-            subwayCars.push_back(s);
-        } else {
-            spawn(s, sprite);
-        }
+    const auto spawned = [&records](const Sprite& sprite) {
+        return sprite.status < kMaxStatus && sprite.sector >= 0 && sprite.sector < records.sectorCount;
+    };
+    for (const auto& [s, sprite] : effectors) {
+        if (spawned(sprite) && sprite.lowTag != kSubwayCar) spawn(s, sprite);
     }
-    for (int s : subwayCars) spawn(s, spriteAt(records, s));
+    for (const auto& [s, sprite] : effectors) {
+        if (spawned(sprite) && sprite.lowTag == kSubwayCar) spawn(s, sprite);
+    }
 }
 
-void checkStarts(const PlayRecords& records, PlayReading& reading, Findings& findings)
+void checkStarts(const PlayRecords& records, const NumberedSprites& starts, Walkable& walkable, PlayReading& reading,
+                 Findings& findings)
 {
+    // Most starts lie in the sector the file gives them; only the others are looked for in all.
+    std::optional<SectorFinder> finder;
+    const auto inNoSector = [&](std::int32_t x, std::int32_t y, int stored) {
+        if (sectorWalkable(records, stored) && insideSector(records, stored, x, y)) return false;
+        if (!walkable()) return false;
+        if (!finder) finder.emplace(records);
+        return !finder->insideAny(x, y);
+    };
     const auto where = [&records](std::int32_t x, std::int32_t y) {
         return inAColumn(records, x, y) ? QStringLiteral("liegt in einer Säule") : QStringLiteral("liegt im Leeren");
     };
     const QString header = QStringLiteral("Startpunkt in keinem Sektor: der Startpunkt im Kopf der Datei");
     const QPoint headerPlace = pointOf(records.startX, records.startY);
-    if (!insideAnySector(records, records.startX, records.startY)) {
+    if (inNoSector(records.startX, records.startY, records.startSector)) {
         reading.headerStartInNoSector = true;
         findings.add(PlayFindingKind::StartInNoSector, -1, header,
                      QStringLiteral(" %1. EDuke32 lädt die Karte nicht (es sucht den Sektor des Startpunkts selbst: "
                                     "„Unable to load …: bad player start point!“).")
                          .arg(where(records.startX, records.startY)),
                      headerPlace);
-    } else if (records.startSector < 0) {
+    } else if (records.startSector < 0 && walkable()) {
         findings.add(PlayFindingKind::StartInNoSector, -1, header,
                      QStringLiteral(" hat in der Datei keinen Sektor (%1): das Originalspiel setzt den ersten Spieler "
                                     "in keinen Sektor.")
                          .arg(records.startSector),
                      headerPlace);
     }
-    for (int s = 0; s < records.spriteCount; ++s) {
-        const Sprite sprite = spriteAt(records, s);
-        if (sprite.picture != kPlayerStartPicture || insideAnySector(records, sprite.x, sprite.y)) continue;
+    for (const auto& [s, sprite] : starts) {
+        if (!inNoSector(sprite.x, sprite.y, sprite.sector)) continue;
         findings.add(PlayFindingKind::StartInNoSector, records.wallCount + qint64(s),
                      QStringLiteral("Startpunkt in keinem Sektor: Sprite %1").arg(s),
                      QStringLiteral(" %1: ein Spieler, der hier beginnt, steht außerhalb der Karte.")
@@ -422,11 +519,14 @@ PlayReading readPlay(const PlayRecords& records)
         return (picture == kAccessSwitch || picture == kAccessSwitch2) && lowTag != 0;
     };
     for (int w = 0; w < records.wallCount; ++w) {
-        const Wall wall = wallAt(records, w);
+        // Card readers are switches too: a wall of another picture has nothing the rules read.
+        if ((roleOf(wallPictureAt(records, w)) & (Switch | Door)) == 0) continue;
+        const WallLooks wall = wallLooksAt(records, w);
         if (isReader(wall.picture, wall.lowTag)) {
-            judgeReader(w, QStringLiteral("Wand %1").arg(w), wall.palette, pointOf(wall.x, wall.y));
+            const MapWall& point = wallAt(records, w);
+            judgeReader(w, QStringLiteral("Wand %1").arg(w), wall.palette, pointOf(point.x, point.y));
         }
-        if (wall.lowTag == kExitTag && (roleOf(wall.picture) & (Switch | Door)) != 0) levelEnd = true;
+        if (wall.lowTag == kExitTag) levelEnd = true;
     }
     for (int s = 0; s < records.sectorCount && !levelEnd; ++s) {
         const int lowTag = sectorLowTag(records, s);
@@ -436,8 +536,8 @@ PlayReading readPlay(const PlayRecords& records)
     // Sprites: everything else the rules read.
     std::vector<int> pivotTags;       // the high tags of SE 1
     std::vector<int> teleporterTags;  // the high tags of SE 7 and SE 23
-    std::vector<std::pair<int, Sprite>> lonelyCandidates;
-    std::vector<std::pair<int, Sprite>> teleporters;
+    NumberedSprites effectors;
+    NumberedSprites starts;
     int cardColours = 0;
     bool cardsRespawn = false;
     bool enemies = false;
@@ -445,16 +545,16 @@ PlayReading readPlay(const PlayRecords& records)
     DeathmatchSupply supply;
     const std::int64_t spriteOrder = records.wallCount;
     for (int s = 0; s < records.spriteCount; ++s) {
+        const std::uint16_t role = roleOf(spritePictureAt(records, s));
+        if (role == 0) continue;
         const Sprite sprite = spriteAt(records, s);
-        const std::uint16_t role = roleOf(sprite.picture);
         const QPoint place = pointOf(sprite.x, sprite.y);
         const qint64 order = spriteOrder + s;
         const bool appears = sprite.skill() <= kHighestSkill;
         switch (sprite.picture) {
         case kSectorEffector:
-            if (sprite.lowTag == kRotatingSector) lonelyCandidates.emplace_back(s, sprite);
+            effectors.emplace_back(s, sprite);
             if (sprite.lowTag == kPivot) pivotTags.push_back(sprite.highTag);
-            if (sprite.lowTag == kTeleporter) teleporters.emplace_back(s, sprite);
             if (sprite.lowTag == kTeleporter || sprite.lowTag == kSwitchedTeleporter) {
                 teleporterTags.push_back(sprite.highTag);
             }
@@ -478,6 +578,7 @@ PlayReading readPlay(const PlayRecords& records)
             break;
         case kNukeButton: levelEnd = true; break;
         case kPlayerStartPicture:
+            starts.emplace_back(s, sprite);
             if (sprite.lowTag == kDeathmatchStartTag) deathmatchStart = true;
             break;
         default: break;
@@ -513,7 +614,8 @@ PlayReading readPlay(const PlayRecords& records)
 
     // a: a rotating sector without its pivot.
     std::sort(pivotTags.begin(), pivotTags.end());
-    for (const auto& [s, sprite] : lonelyCandidates) {
+    for (const auto& [s, sprite] : effectors) {
+        if (sprite.lowTag != kRotatingSector) continue;
         if (std::binary_search(pivotTags.begin(), pivotTags.end(), sprite.highTag)) continue;
         findings.add(PlayFindingKind::LonelySectorEffector, spriteOrder + s,
                      QStringLiteral("SE 0 ohne Drehpunkt: Sprite %1 (Hitag %2)").arg(s).arg(sprite.highTag),
@@ -524,10 +626,9 @@ PlayReading readPlay(const PlayRecords& records)
                      pointOf(sprite.x, sprite.y));
     }
     // b and c: only where the walls can be walked.
-    if (structureHolds(records)) {
-        checkTrains(records, findings);
-        checkStarts(records, reading, findings);
-    }
+    Walkable walkable(records);
+    checkTrains(records, effectors, walkable, findings);
+    checkStarts(records, starts, walkable, reading, findings);
     // d: readers whose card the level does not hold.
     if (!cardsRespawn) {
         for (const Reader& reader : readers) {
@@ -551,7 +652,8 @@ PlayReading readPlay(const PlayRecords& records)
     }
     // g: a teleporter without a partner.
     std::sort(teleporterTags.begin(), teleporterTags.end());
-    for (const auto& [s, sprite] : teleporters) {
+    for (const auto& [s, sprite] : effectors) {
+        if (sprite.lowTag != kTeleporter) continue;
         const auto range = std::equal_range(teleporterTags.begin(), teleporterTags.end(), sprite.highTag);
         if (range.second - range.first > 1) continue;
         findings.add(PlayFindingKind::TeleporterWithoutPartner, spriteOrder + s,
@@ -563,9 +665,9 @@ PlayReading readPlay(const PlayRecords& records)
 
     reading.findings = findings.sorted();
     if (records.deathmatchStarts >= 2) {
-        const double starts = records.deathmatchStarts;
-        reading.supply = DeathmatchSupply{supply.weapons / starts, supply.ammo / starts, supply.health / starts,
-                                          supply.armour / starts};
+        const double each = records.deathmatchStarts;
+        reading.supply =
+            DeathmatchSupply{supply.weapons / each, supply.ammo / each, supply.health / each, supply.armour / each};
     }
     return reading;
 }

@@ -58,13 +58,17 @@ struct PlayReading {
 // "Je Deathmatch-Start: 2,6 Waffen, 3,3 Munition, 1,4 Gesundheit, 0,2 Rüstung".
 QString deathmatchSupplyLine(const DeathmatchSupply& supply);
 
+struct MapWall;
+
 // A level's records as its file has them, each count checked against the bytes, for the
-// rules to read: the sectors', walls' and sprites' records, the header's start and the
-// number of deathmatch starts (the header's included).
+// rules to read: the sectors', walls' and sprites' records, the walls as the reader decoded
+// them (points and links, `wallCount` of them), the header's start and the number of
+// deathmatch starts (the header's included).
 struct PlayRecords {
     const char* sectors = nullptr;
     int sectorCount = 0;
     const char* walls = nullptr;
+    const MapWall* decodedWalls = nullptr;
     int wallCount = 0;
     const char* sprites = nullptr;
     int spriteCount = 0;
