@@ -410,6 +410,31 @@ TEST_F(LevelCheck, BytesThatAreNoUtf8AreEscapedSoTheReportStaysUtf8)
     for (const auto& c : cases) ::unlink(at(c.name).constData());  // Qt's removal cannot name them
 }
 
+// With --bild the places of the play findings are marked in the picture, as in the tip: a
+// teleporter without a partner gets magenta pixels, its partner takes them away.
+TEST_F(LevelCheck, PicturesMarkThePlayFindings)
+{
+    TestMap alone = TestMap::grid(2, 1);
+    alone.sprites = {TestSprite{700, 300, 0, 1, 1, 7, 4}};
+    TestMap paired = alone;
+    paired.sprites.push_back(TestSprite{300, 300, 0, 0, 1, 23, 4});
+    put("alone.map", alone);
+    put("paired.map", paired);
+    const CheckerRun run = check(work.path(), {QStringLiteral("--bild"), QStringLiteral("pics"),
+                                               QStringLiteral("alone.map"), QStringLiteral("paired.map")});
+    EXPECT_EQ(run.status, 0) << run.err.constData();
+    const auto magentaPixels = [this](const char* name) {
+        const QImage picture(work.filePath(QStringLiteral("pics/") + QString::fromLatin1(name)));
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) count += picture.pixelColor(x, y) == QColor(0xc0, 0, 0xc0);
+        }
+        return count;
+    };
+    EXPECT_GT(magentaPixels("alone.png"), 0);
+    EXPECT_EQ(magentaPixels("paired.png"), 0);
+}
+
 // A picture is written through a work file: one that cannot be written completely (here a
 // file-size limit smaller than the picture) leaves the picture that was there, or none.
 TEST_F(LevelCheck, APictureThatCannotBeWrittenLeavesTheOldOne)
