@@ -3,8 +3,8 @@
 // terminal it takes the game directory as its argument, which reaches any directory, also
 // one whose name Qt's chooser cannot show.
 #include "common/fs/PathBytes.h"
-#include "common/game/GameDirSetup.h"
 #include "common/launch/NativePort.h"
+#include "common/setup/GameDirSetup.h"
 #include "common/text/NameBytes.h"
 #include "platform/ApplicationStart.h"
 #include "platform/EndSignals.h"

@@ -2,7 +2,7 @@
 // it with the test's settings and does not watch it; it starts the players, ends them all
 // when the first player's game ends (also when Levrado has been closed meanwhile), and
 // removes their private folders. Its messages are boxes of their own.
-#include "common/launch/LocalNetTest.h"
+#include "common/netplay/LocalNetGame.h"
 #include "common/text/NameBytes.h"
 #include "platform/ApplicationStart.h"
 #include "platform/EndSignals.h"

@@ -2,7 +2,7 @@
 # runs it for a bounded number of runs.
 set(LEVRADO_FUZZ_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_gameconfig.cpp
-  ${PROJECT_SOURCE_DIR}/common/game/GameConfig.cpp
+  ${PROJECT_SOURCE_DIR}/common/config/GameConfig.cpp
   ${PROJECT_SOURCE_DIR}/common/text/Cp1252.cpp
   ${PROJECT_SOURCE_DIR}/common/fs/FileAccess.cpp
   ${PROJECT_SOURCE_DIR}/common/fs/FileRead.cpp
@@ -12,7 +12,7 @@ set(LEVRADO_FUZZ_SOURCES
   ${PROJECT_SOURCE_DIR}/common/fs/PathBytes.cpp
   ${PROJECT_SOURCE_DIR}/common/fs/IoError.cpp)
 set(LEVRADO_FUZZ_HEADERS
-  ${PROJECT_SOURCE_DIR}/common/game/GameConfig.h
+  ${PROJECT_SOURCE_DIR}/common/config/GameConfig.h
   ${PROJECT_SOURCE_DIR}/common/text/Cp1252.h
   ${PROJECT_SOURCE_DIR}/common/fs/FileOps.h
   ${PROJECT_SOURCE_DIR}/common/fs/FileAccess.h

@@ -6,7 +6,7 @@
 #include "GameDir.h"
 
 #include "common/launch/Launcher.h"
-#include "common/launch/LocalNetTest.h"
+#include "common/netplay/LocalNetGame.h"
 
 #include <gtest/gtest.h>
 

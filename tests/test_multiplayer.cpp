@@ -3,9 +3,9 @@
 #include "FormsFixture.h"
 #include "MapWriter.h"
 
-#include "common/game/GameConfig.h"
+#include "common/config/GameConfig.h"
 #include "common/launch/Launcher.h"
-#include "common/launch/LocalNetCheck.h"
+#include "common/netplay/LocalNetCheck.h"
 #include "common/maps/MapPreviewReader.h"
 #include "units/MOXEL2u.h"
 #include "units/multiu.h"

@@ -4,7 +4,7 @@
 // Prints the menu entry's path, or the German message and exits with 1; a question answered
 // No ends it with 0 and nothing more. The game-directory test runs it with a home and data
 // folder of its own.
-#include "common/game/GameDirSetup.h"
+#include "common/setup/GameDirSetup.h"
 
 #include <QCoreApplication>
 

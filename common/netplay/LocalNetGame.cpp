@@ -1,4 +1,4 @@
-#include "common/launch/LocalNetTest.h"
+#include "common/netplay/LocalNetGame.h"
 
 #include "common/fs/FileOps.h"
 #include "common/fs/IoError.h"

@@ -1,4 +1,4 @@
-#include "common/launch/LocalNetCheck.h"
+#include "common/netplay/LocalNetCheck.h"
 
 #include "common/fs/FileOps.h"
 #include "common/fs/IoError.h"

@@ -4,7 +4,7 @@
 // before anything is written or started: a level in the window whose file exists, a
 // network launcher "commit.exe" that is either a DOS program (then DOSBox must be there) or
 // Levrado's own wrapper for the EDuke32 port, and the program that runs the test.
-#include "common/launch/LocalNetTest.h"
+#include "common/netplay/LocalNetGame.h"
 
 #include <QByteArray>
 #include <QString>

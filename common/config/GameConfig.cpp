@@ -1,4 +1,4 @@
-#include "common/game/GameConfig.h"
+#include "common/config/GameConfig.h"
 
 #include "common/fs/FileOps.h"
 #include "common/fs/IoError.h"
