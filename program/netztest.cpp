@@ -68,7 +68,7 @@ int main(int argc, char** argv)
             box.show();
         };
         QString error;
-        std::optional<LocalNetTest::Request> request = LocalNetTest::parseCommandLine(arguments, error);
+        std::optional<LocalNetGame::Request> request = LocalNetGame::parseCommandLine(arguments, error);
         if (!request) {
             show(error);
             result = 2;
@@ -76,10 +76,10 @@ int main(int argc, char** argv)
             if (request->screen.isEmpty() && QGuiApplication::primaryScreen()) {
                 request->screen = QGuiApplication::primaryScreen()->availableGeometry();
             }
-            LocalNetTest::Options options;
+            LocalNetGame::Options options;
             options.message = show;
             options.stopRequested = &g_stop;
-            result = LocalNetTest::run(*request, options);
+            result = LocalNetGame::run(*request, options);
         }
         // The messages stay until they are read.
         const auto anyOpen = [&boxes] {

@@ -1,4 +1,4 @@
-// The network test with every player on this one computer (common/LocalNetTest), run
+// The network test with every player on this one computer (common/netplay/LocalNetGame), run
 // in-process against the shipped wrappers for the EDuke32 port and a stand-in port that keeps
 // to the port's rules (tests/ports/eduke32-stand-in.sh): its server and client start lines,
 // the single handshake, the log lines and the fixed file names in its working directory.
@@ -88,7 +88,7 @@ protected:
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.insert(QStringLiteral("TMPDIR"), temp.path());
         setLaunchEnvironment(environment);
-        request.game = LocalNetTest::Game::Port;
+        request.game = LocalNetGame::Game::Port;
         request.gameDir = game.pathBytes();
         request.commit = game.pathBytes() + "/commit.exe";
         request.level = "MYMAP.MAP";
@@ -130,7 +130,7 @@ protected:
     int runWhile(const std::function<void()>& during)
     {
         std::thread watcher(during);
-        const int result = LocalNetTest::run(request, options);
+        const int result = LocalNetGame::run(request, options);
         watcher.join();
         return result;
     }
@@ -145,8 +145,8 @@ protected:
     QTemporaryDir temp;
     QString dir;
     QByteArray savedTmp;
-    LocalNetTest::Request request;
-    LocalNetTest::Options options;
+    LocalNetGame::Request request;
+    LocalNetGame::Options options;
     QStringList messages;
     std::mutex messagesLock;
     std::atomic<int> messageCount = 0;
@@ -218,7 +218,7 @@ TEST_F(LocalNetTestPort, AClientThatNeverJoinsIsNamedAndTheOthersPlayOn)
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(starts().size(), 4);  // the server, and the client three times
-    EXPECT_EQ(messages, QStringList{LocalNetTest::couldNotJoinMessage(2, 3)});
+    EXPECT_EQ(messages, QStringList{LocalNetGame::couldNotJoinMessage(2, 3)});
     expectNothingLeft();
 }
 
@@ -244,7 +244,7 @@ TEST_F(LocalNetTestPort, AFirstPlayerThatNeverListensIsEndedAndNamed)
     QFile::remove(dir + QStringLiteral("/eduke32"));
     game.write(QStringLiteral("eduke32"), "#!/bin/sh\nexit 3\n");
     QFile(dir + QStringLiteral("/eduke32")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(LocalNetTest::run(request, options), 1);
+    EXPECT_EQ(LocalNetGame::run(request, options), 1);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("Spieler 1 konnte nicht gestartet werden (das Programm endete")))
         << messages[0].toStdString();
@@ -253,8 +253,8 @@ TEST_F(LocalNetTestPort, AFirstPlayerThatNeverListensIsEndedAndNamed)
 
 TEST(LocalNetTestParts, CommandLineRoundTrip)
 {
-    LocalNetTest::Request request;
-    request.game = LocalNetTest::Game::Dos;
+    LocalNetGame::Request request;
+    request.game = LocalNetGame::Game::Dos;
     request.gameDir = "/spiele/duke 3d";
     request.commit = "/spiele/duke 3d/COMMIT.EXE";
     request.dosBox = "/usr/bin/dosbox";
@@ -262,11 +262,11 @@ TEST(LocalNetTestParts, CommandLineRoundTrip)
     request.players = 8;
     request.screen = QRect(0, 24, 1920, 1056);
     QString error;
-    EXPECT_EQ(LocalNetTest::parseCommandLine(LocalNetTest::commandLine(request), error), request);
-    request.game = LocalNetTest::Game::Port;
+    EXPECT_EQ(LocalNetGame::parseCommandLine(LocalNetGame::commandLine(request), error), request);
+    request.game = LocalNetGame::Game::Port;
     request.dosBox.clear();
     request.screen = QRect();
-    EXPECT_EQ(LocalNetTest::parseCommandLine(LocalNetTest::commandLine(request), error), request);
+    EXPECT_EQ(LocalNetGame::parseCommandLine(LocalNetGame::commandLine(request), error), request);
 
     const QList<QList<QByteArray>> wrong = {
         {},
@@ -278,7 +278,7 @@ TEST(LocalNetTestParts, CommandLineRoundTrip)
     };
     for (const QList<QByteArray>& arguments : wrong) {
         error.clear();
-        EXPECT_FALSE(LocalNetTest::parseCommandLine(arguments, error));
+        EXPECT_FALSE(LocalNetGame::parseCommandLine(arguments, error));
         EXPECT_FALSE(error.isEmpty());
     }
 }
@@ -299,23 +299,23 @@ TEST(LocalNetTestParts, PlayerNamesFitTheGamesTenCharacters)
         {"", 2, "Spieler 2"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(LocalNetTest::playerName(c.name, c.number), c.expected) << c.name.toStdString() << c.number;
-        EXPECT_LE(LocalNetTest::playerName(c.name, c.number).size(), 10);
+        EXPECT_EQ(LocalNetGame::playerName(c.name, c.number), c.expected) << c.name.toStdString() << c.number;
+        EXPECT_LE(LocalNetGame::playerName(c.name, c.number).size(), 10);
     }
-    EXPECT_EQ(LocalNetTest::withPlayerName("A = 1\r\nPlayerName = \"Tester\"\r\nB = 2\r\n", "Tester 2"),
+    EXPECT_EQ(LocalNetGame::withPlayerName("A = 1\r\nPlayerName = \"Tester\"\r\nB = 2\r\n", "Tester 2"),
               QByteArray("A = 1\r\nPlayerName = \"Tester 2\"\r\nB = 2\r\n"));
-    EXPECT_EQ(LocalNetTest::withPlayerName("PlayerName = \"X\"", "X 3"), QByteArray("PlayerName = \"X 3\""));
-    EXPECT_EQ(LocalNetTest::withPlayerName("A = 1\n", "X 3"), QByteArray("A = 1\n"));
+    EXPECT_EQ(LocalNetGame::withPlayerName("PlayerName = \"X\"", "X 3"), QByteArray("PlayerName = \"X 3\""));
+    EXPECT_EQ(LocalNetGame::withPlayerName("A = 1\n", "X 3"), QByteArray("A = 1\n"));
 }
 
 TEST(LocalNetTestParts, WindowsSideBySideOverlappingWhereTheScreenIsTooSmall)
 {
     const QSize size(640, 480);
-    EXPECT_EQ(LocalNetTest::windowPositions(3, size, QRect(0, 0, 1920, 1080)),
+    EXPECT_EQ(LocalNetGame::windowPositions(3, size, QRect(0, 0, 1920, 1080)),
               (QList<QPoint>{{0, 0}, {640, 0}, {1280, 0}}));
-    EXPECT_EQ(LocalNetTest::windowPositions(3, size, QRect(0, 0, 1024, 768)),
+    EXPECT_EQ(LocalNetGame::windowPositions(3, size, QRect(0, 0, 1024, 768)),
               (QList<QPoint>{{0, 0}, {192, 0}, {384, 0}}));
-    const QList<QPoint> eight = LocalNetTest::windowPositions(8, size, QRect(100, 30, 1280, 1024));
+    const QList<QPoint> eight = LocalNetGame::windowPositions(8, size, QRect(100, 30, 1280, 1024));
     EXPECT_EQ(eight.first(), QPoint(100, 30));
     // The last one still on the screen, close to its right edge.
     EXPECT_LE(eight.last().x() + 640, 100 + 1280);
@@ -324,14 +324,14 @@ TEST(LocalNetTestParts, WindowsSideBySideOverlappingWhereTheScreenIsTooSmall)
 
 TEST(LocalNetTestParts, AFreePortAboveTheReservedOnesIsFoundAndSeenWhenBound)
 {
-    const int port = LocalNetTest::freeUdpPort();
+    const int port = LocalNetGame::freeUdpPort();
     EXPECT_GT(port, 1024);
-    EXPECT_FALSE(LocalNetTest::udpPortBound(port));
+    EXPECT_FALSE(LocalNetGame::udpPortBound(port));
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<quint16>(port));
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    EXPECT_TRUE(LocalNetTest::udpPortBound(port));
+    EXPECT_TRUE(LocalNetGame::udpPortBound(port));
     ::close(fd);
 }

@@ -52,10 +52,10 @@ LocalNetCheck checkLocalNetTest(const QByteArray& levelName, const QByteArray& p
     const QByteArray level = levelFileName(levelName, pickedPath);
     if (!isRegularFile(joinPath(currentDir, level))) return refused(levelFileMissingMessage(shownName(level)));
 
-    LocalNetTest::Request request;
+    LocalNetGame::Request request;
     request.gameDir = currentDir;
     request.level = level;
-    request.players = qBound(LocalNetTest::MinPlayers, players, LocalNetTest::MaxPlayers);
+    request.players = qBound(LocalNetGame::MinPlayers, players, LocalNetGame::MaxPlayers);
     request.commit = findProgram(kLauncher, currentDir, searchPath);
     if (request.commit.isEmpty()) return refused(programNotFoundMessage(kLauncher));
     const ProgramKind kind = classifyProgram(request.commit);
@@ -63,7 +63,7 @@ LocalNetCheck checkLocalNetTest(const QByteArray& levelName, const QByteArray& p
     case ProgramKind::DosExe:
     case ProgramKind::DosCom:
     case ProgramKind::DosBatch: {
-        request.game = LocalNetTest::Game::Dos;
+        request.game = LocalNetGame::Game::Dos;
         request.dosBox = findOnSearchPath("dosbox", searchPath);
         if (request.dosBox.isEmpty()) return refused(dosBoxMissingMessage(kLauncher));
         // What DOS cannot take (the level's name) is said now, not by every player.
@@ -74,7 +74,7 @@ LocalNetCheck checkLocalNetTest(const QByteArray& levelName, const QByteArray& p
     }
     case ProgramKind::Native:
         if (!isPortWrapper(request.commit)) return refused(foreignNativeLauncherMessage(shownName(request.commit)));
-        request.game = LocalNetTest::Game::Port;
+        request.game = LocalNetGame::Game::Port;
         break;
     case ProgramKind::WindowsExe: return refused(windowsLauncherMessage());
     case ProgramKind::NotExecutable: return refused(programNotStartedMessage(kLauncher));
@@ -92,10 +92,10 @@ QByteArray localNetTestProgram()
 
 void setLocalNetTestProgramForTests(const QByteArray& path) { testProgram() = path; }
 
-bool startLocalNetTest(const LocalNetTest::Request& request, const QByteArray& dir)
+bool startLocalNetTest(const LocalNetGame::Request& request, const QByteArray& dir)
 {
     const QByteArray program = localNetTestProgram();
-    const int failure = spawnDetached(program, LocalNetTest::commandLine(request), dir);
+    const int failure = spawnDetached(program, LocalNetGame::commandLine(request), dir);
     if (failure == 0) return true;
     if (failure == EMFILE || failure == ENFILE) throw EInOutError(IoCode::TooManyOpenFiles);
     reportLaunchProblem(programNotStartedMessage(shownName(program)));

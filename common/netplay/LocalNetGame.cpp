@@ -22,7 +22,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace LocalNetTest {
+namespace LocalNetGame {
 
 namespace {
 
@@ -504,4 +504,4 @@ QString couldNotJoinMessage(int player, int tries)
         .arg(tries);
 }
 
-}  // namespace LocalNetTest
+}  // namespace LocalNetGame

@@ -19,7 +19,7 @@
 #include <functional>
 #include <optional>
 
-namespace LocalNetTest {
+namespace LocalNetGame {
 
 enum class Game { Dos, Port };
 
@@ -79,4 +79,4 @@ bool udpPortBound(int port);
 QString startFailedMessage(int player, const QString& reason, int started);
 QString couldNotJoinMessage(int player, int tries);
 
-}  // namespace LocalNetTest
+}  // namespace LocalNetGame
