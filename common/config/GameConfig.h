@@ -1,106 +1,21 @@
 #pragma once
 // The game's configuration files: "commit.dat" (settings of the network launcher COMMIT)
-// and "duke3d.cfg" (the game's own). They are named bare, so they are the files of the
-// current directory, which the main window keeps at the level directory.
-//
-// A line ends at carriage return and line feed, at a line feed alone or at a carriage
-// return alone, so files saved with DOS, Linux or old Mac line ends all read alike; Ctrl+Z
-// ends the file; lines have no length limit. A rewritten file keeps each line's own line
-// end, and a last line that had none gets none. A setting is a line that begins with its
-// key, exactly as written, followed by " = " and the value.
+// and "duke3d.cfg" (the game's own): the rewrite of both with its two-file transaction, and
+// a player's own copies for the network test on this computer. Without a directory they are
+// the files of the current directory, which the main window keeps at the level directory.
+// Each is found whatever its letter case ("DUKE3D.CFG" from a DOS copy); of two names that
+// differ only in case the lower-case one is taken; a rewrite keeps the directory's spelling.
+// The text rules are in ConfigText.h, the values read in NetSettings.h.
+#include "common/config/ConfigText.h"
+#include "common/config/GameFiles.h"
+#include "common/config/NetSettings.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QList>
 #include <QString>
 
-#include <array>
 #include <functional>
-
-inline constexpr int kMacroCount = 10;
-using MacroTexts = std::array<QString, kMacroCount>;
-
-// The values the multiplayer window takes from the two files.
-struct NetSettings {
-    QString CommType;     // one character
-    int PlayerCount = 0;  // one digit; 0 when there is none
-    QString PortSpeed;
-    QString ComPort;  // at most 5 characters
-    QString CfgPlayerName;
-    MacroTexts CfgMacros;  // macros 0 to 9
-};
-
-// A line of a file and the line end behind it: "\r\n", "\n", "\r", or nothing for a last
-// line that has none.
-struct ConfigLine {
-    QByteArray text;
-    QByteArray end;
-
-    bool operator==(const ConfigLine&) const = default;
-};
-
-// One file's lines, read one after another. The lines are read out of the file's bytes
-// where they lie, so a file of any size costs its own bytes and no more.
-class ConfigText {
-public:
-    explicit ConfigText(QByteArrayView bytes);
-    // Shares the bytes instead of copying them.
-    explicit ConfigText(const QByteArray& bytes);
-    // Reads the whole file; a file that cannot be opened or read raises the standard I/O error.
-    static ConfigText load(const QByteArray& path);
-
-    bool eof() const { return m_next >= m_size; }
-    // The next line without its line end; an empty line once the end is reached.
-    QByteArray readLine() { return readLineView().toByteArray(); }
-    // The same, as a view into the file's bytes (valid as long as this object lives).
-    QByteArrayView readLineView();
-    // The line end of the line last read; nothing before the first and after the end.
-    QByteArray lastLineEnd() const { return lastLineEndView().toByteArray(); }
-    QByteArrayView lastLineEndView() const { return QByteArrayView(m_bytes).sliced(m_lastEnd, m_next - m_lastEnd); }
-    void rewind()
-    {
-        m_next = 0;
-        m_lastEnd = 0;
-    }
-
-    // Where the next line begins, counted in bytes from the file's start.
-    qsizetype position() const { return m_next; }
-    // The bytes from `from` to the end (Ctrl+Z and what follows it excluded).
-    QByteArrayView bytesFrom(qsizetype from) const { return QByteArrayView(m_bytes).sliced(from, m_size - from); }
-    // Passes over the rest of the file.
-    void skipToEnd()
-    {
-        m_next = m_size;
-        m_lastEnd = m_size;
-    }
-    // The file's bytes (Ctrl+Z and what follows it included).
-    const QByteArray& bytes() const { return m_bytes; }
-
-private:
-    QByteArray m_bytes;
-    qsizetype m_size = 0;     // up to Ctrl+Z
-    qsizetype m_next = 0;     // the next line's start
-    qsizetype m_lastEnd = 0;  // the line end of the line last read runs from here to m_next
-};
-
-// Splits file contents into lines by the rules above, with their line ends.
-QList<ConfigLine> readConfigLines(QByteArrayView bytes);
-// The same, the lines' texts only.
-QList<QByteArray> splitConfigLines(QByteArrayView bytes);
-
-// A comment is a line that begins with a semicolon. (A semicolon further on is part of
-// the value: a macro such as "hi; there" is an ordinary setting.)
-bool isConfigComment(QByteArrayView line);
-
-// Searches on from the file's current line for the next line that begins with `key`,
-// passing over comments. Returns that line, or an empty line when the key does not come
-// again before the end of the file.
-QByteArray KeyScan(ConfigText& file, QByteArrayView key);
-
-// Reads both files of the current directory into `settings`. A file that cannot be opened
-// or read raises the standard I/O error before any value is changed.
-void ReadNetSettings(NetSettings& settings);
-// The same on contents already read.
-void readNetSettingsFrom(QByteArrayView commitDat, QByteArrayView duke3dCfg, NetSettings& settings);
+#include <optional>
 
 // What the rewrite makes of the two files: their new contents, or why it refuses.
 struct ConfigRewritePlan {
@@ -136,11 +51,15 @@ using ConfigMessages = std::function<void(const QString& message)>;
 bool ConfigRewrite(const QString& playerCountText, const QString& playerName, const MacroTexts& macros,
                    const ConfigMessages& messages);
 
-// The file names.
-inline constexpr char kCommitDat[] = "commit.dat";
-inline constexpr char kCommitWork[] = "commit.da2";
-inline constexpr char kDuke3dCfg[] = "duke3d.cfg";
-inline constexpr char kDuke3dWork[] = "duke3d.cf2";
+// A player's own copies of the two files for the network test on this computer, made from
+// the game directory's: "commit.dat" with COMMTYPE = 3 and NUMPLAYERS = `players`,
+// "duke3d.cfg" with NumberPlayers = `players`, PlayerName = `name` and, where given, the ten
+// macros. The first line of each key is written anew, with that line's line end; a key the
+// file lacks stays missing; every other line is kept byte for byte.
+QByteArray playerCommitDat(QByteArrayView commitDat, int players);
+// Nothing, with `refusal` set, when the name or a macro holds a character the file cannot hold.
+std::optional<QByteArray> playerDuke3dCfg(QByteArrayView duke3dCfg, int players, const QString& name,
+                                          const std::optional<MacroTexts>& macros, QString& refusal);
 
 // The messages for a game file that may not be replaced.
 QString duke3dCfgWriteProtectedMessage();
