@@ -56,8 +56,8 @@ int main(int argc, char** argv)
         int qtArgc = 1;
         const auto app = startApplication(qtArgc, argv, "Levrado");
         QApplication::setWindowIcon(programIcon());
-        // Ending by a signal ends every player first.
-        endOnSignals([] { g_stop = 1; });
+        // Ending by a signal ends every player first; a second signal does not cut that short.
+        endOnSignals([] { g_stop = 1; }, SecondSignal::Waits);
         // Folders of runs that were killed outright before they could remove their own.
         removeStalePrivateFolders(QDir::tempPath());
         std::list<QMessageBox> boxes;

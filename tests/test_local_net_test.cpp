@@ -5,6 +5,7 @@
 // The private folders go into a temporary directory of the test's own.
 #include "GameDir.h"
 
+#include "common/config/GameConfig.h"
 #include "common/launch/Launcher.h"
 #include "common/netplay/LocalNetGame.h"
 
@@ -302,10 +303,10 @@ TEST(LocalNetTestParts, PlayerNamesFitTheGamesTenCharacters)
         EXPECT_EQ(LocalNetGame::playerName(c.name, c.number), c.expected) << c.name.toStdString() << c.number;
         EXPECT_LE(LocalNetGame::playerName(c.name, c.number).size(), 10);
     }
-    EXPECT_EQ(LocalNetGame::withPlayerName("A = 1\r\nPlayerName = \"Tester\"\r\nB = 2\r\n", "Tester 2"),
+    EXPECT_EQ(withPlayerName("A = 1\r\nPlayerName = \"Tester\"\r\nB = 2\r\n", "Tester 2"),
               QByteArray("A = 1\r\nPlayerName = \"Tester 2\"\r\nB = 2\r\n"));
-    EXPECT_EQ(LocalNetGame::withPlayerName("PlayerName = \"X\"", "X 3"), QByteArray("PlayerName = \"X 3\""));
-    EXPECT_EQ(LocalNetGame::withPlayerName("A = 1\n", "X 3"), QByteArray("A = 1\n"));
+    EXPECT_EQ(withPlayerName("PlayerName = \"X\"", "X 3"), QByteArray("PlayerName = \"X 3\""));
+    EXPECT_EQ(withPlayerName("A = 1\n", "X 3"), QByteArray("A = 1\n"));
 }
 
 TEST(LocalNetTestParts, WindowsSideBySideOverlappingWhereTheScreenIsTooSmall)

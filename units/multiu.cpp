@@ -415,6 +415,9 @@ void TMultiPlay::localNetworkTest(const MacroTexts& macros)
     if (!rewritten) return;
     // The players' windows go side by side on the screen this window is on.
     if (const QScreen* shownOn = screen()) check.request->screen = shownOn->availableGeometry();
+    // Each player's copies get the typed name and macros, also where the files are read-only.
+    check.request->name = Name->text();
+    check.request->macros = macros;
     startLocalNetTest(*check.request, dir);
 }
 

@@ -459,6 +459,16 @@ QByteArray playerCommitDat(QByteArrayView commitDat, int players)
     });
 }
 
+QByteArray withPlayerName(QByteArrayView duke3dCfg, const QByteArray& name)
+{
+    bool written = false;
+    return withLinesReplaced(duke3dCfg, [&](QByteArrayView line) -> std::optional<QByteArray> {
+        if (written || !hasConfigKey(line, "PlayerName")) return std::nullopt;
+        written = true;
+        return "PlayerName = \"" + name + '"';
+    });
+}
+
 std::optional<QByteArray> playerDuke3dCfg(QByteArrayView duke3dCfg, int players, const QString& name,
                                           const std::optional<MacroTexts>& macros, QString& refusal)
 {

@@ -57,6 +57,8 @@ bool ConfigRewrite(const QString& playerCountText, const QString& playerName, co
 // macros. The first line of each key is written anew, with that line's line end; a key the
 // file lacks stays missing; every other line is kept byte for byte.
 QByteArray playerCommitDat(QByteArrayView commitDat, int players);
+// The settings `duke3dCfg` with its first PlayerName line naming `name` (the file's bytes).
+QByteArray withPlayerName(QByteArrayView duke3dCfg, const QByteArray& name);
 // Nothing, with `refusal` set, when the name or a macro holds a character the file cannot hold.
 std::optional<QByteArray> playerDuke3dCfg(QByteArrayView duke3dCfg, int players, const QString& name,
                                           const std::optional<MacroTexts>& macros, QString& refusal);

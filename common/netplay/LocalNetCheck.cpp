@@ -21,13 +21,6 @@ QByteArray& testProgram()
     return path;
 }
 
-bool isRegularFile(const QByteArray& path)
-{
-    struct stat info {};
-    const FileOps::Descriptor file = FileOps::openForLooking(path, info);
-    return file.isOpen() && S_ISREG(info.st_mode);
-}
-
 LocalNetCheck refused(const QString& problem) { return {std::nullopt, problem}; }
 
 }  // namespace
@@ -50,7 +43,7 @@ LocalNetCheck checkLocalNetTest(const QByteArray& levelName, const QByteArray& p
 {
     if (levelName.isEmpty()) return refused(noLevelForLocalTestMessage());
     const QByteArray level = levelFileName(levelName, pickedPath);
-    if (!isRegularFile(joinPath(currentDir, level))) return refused(levelFileMissingMessage(shownName(level)));
+    if (!FileOps::isRegularFile(joinPath(currentDir, level))) return refused(levelFileMissingMessage(shownName(level)));
 
     LocalNetGame::Request request;
     request.gameDir = currentDir;
@@ -80,7 +73,7 @@ LocalNetCheck checkLocalNetTest(const QByteArray& levelName, const QByteArray& p
     case ProgramKind::NotExecutable: return refused(programNotStartedMessage(kLauncher));
     }
     const QByteArray program = localNetTestProgram();
-    if (!isRegularFile(program)) return refused(localNetTestProgramMissingMessage(shownName(program)));
+    if (!FileOps::isRegularFile(program)) return refused(localNetTestProgramMissingMessage(shownName(program)));
     return {request, {}};
 }
 
