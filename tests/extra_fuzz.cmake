@@ -3,6 +3,10 @@
 set(LEVRADO_FUZZ_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_gameconfig.cpp
   ${PROJECT_SOURCE_DIR}/common/config/GameConfig.cpp
+  ${PROJECT_SOURCE_DIR}/common/config/ConfigText.cpp
+  ${PROJECT_SOURCE_DIR}/common/config/GameFiles.cpp
+  ${PROJECT_SOURCE_DIR}/common/config/NetSettings.cpp
+  ${PROJECT_SOURCE_DIR}/common/fs/NameCase.cpp
   ${PROJECT_SOURCE_DIR}/common/text/Cp1252.cpp
   ${PROJECT_SOURCE_DIR}/common/fs/FileAccess.cpp
   ${PROJECT_SOURCE_DIR}/common/fs/FileRead.cpp
@@ -13,6 +17,10 @@ set(LEVRADO_FUZZ_SOURCES
   ${PROJECT_SOURCE_DIR}/common/fs/IoError.cpp)
 set(LEVRADO_FUZZ_HEADERS
   ${PROJECT_SOURCE_DIR}/common/config/GameConfig.h
+  ${PROJECT_SOURCE_DIR}/common/config/ConfigText.h
+  ${PROJECT_SOURCE_DIR}/common/config/GameFiles.h
+  ${PROJECT_SOURCE_DIR}/common/config/NetSettings.h
+  ${PROJECT_SOURCE_DIR}/common/fs/NameCase.h
   ${PROJECT_SOURCE_DIR}/common/text/Cp1252.h
   ${PROJECT_SOURCE_DIR}/common/fs/FileOps.h
   ${PROJECT_SOURCE_DIR}/common/fs/FileAccess.h

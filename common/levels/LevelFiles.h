@@ -27,8 +27,8 @@ QList<ListedName> listVisibleSubdirectories(const QByteArray& dir);
 // The level name of a level file path: the file name less its last four bytes.
 QByteArray levelNameFromPath(const QByteArray& path);
 
-// resolveNameIgnoringCase (common/fs/NameCase.h) for the last part of a path: a file of the exact name wins, else one that differs
-// only in letter case, else the path as it is.
+// resolveNameIgnoringCase (common/fs/NameCase.h) for the last part of a path: a file of the
+// exact name wins, else one that differs only in letter case, else the path as it is.
 QByteArray resolvePathIgnoringCase(const QByteArray& path);
 
 // The file a command acts on for the level `levelName` (a name the program makes up: the

@@ -443,17 +443,17 @@ QList<QByteArray> commandLine(const Request& request)
                                 "--spielverzeichnis",     request.gameDir, "--commit",
                                 request.commit,           "--level",       request.level};
     if (request.game == Game::Dos) arguments += {"--dosbox", request.dosBox};
-    if (request.name) arguments += {"--name", request.name->toUtf8()};
-    if (request.macros) {
-        for (int k = 0; k < kMacroCount; ++k) {
-            arguments += {"--makro" + QByteArray::number(k + 1), (*request.macros)[k].toUtf8()};
-        }
-    }
     if (!request.screen.isEmpty()) {
         arguments +=
             {"--bildschirm", QByteArray::number(request.screen.x()) + ',' + QByteArray::number(request.screen.y()) +
                                  ',' + QByteArray::number(request.screen.width()) + ',' +
                                  QByteArray::number(request.screen.height())};
+    }
+    if (request.name) arguments += {"--name", request.name->toUtf8()};
+    if (request.macros) {
+        for (int k = 0; k < kMacroCount; ++k) {
+            arguments += {"--makro" + QByteArray::number(k + 1), (*request.macros)[k].toUtf8()};
+        }
     }
     return arguments;
 }
