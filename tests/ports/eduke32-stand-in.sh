@@ -30,6 +30,8 @@
 #                                  "Disconnected."), and sits on in its window
 #   background-child               the server starts a child of its own in the background
 #   slow-end                       the server ignores SIGTERM
+#   listen-later                   the server listens (logs so) only once the test has
+#                                  left "listen" there too
 # The rules of eduke32 and mapster32:
 # - Unless -usecwd is given, or a file user_profiles_disabled (for mapster32 also
 #   m32_usecwd) stands in the start directory, the program makes $HOME/.config/eduke32 and
@@ -189,6 +191,9 @@ if [ -n "$server$connect" ]; then
             echo "Unable to create ENet server host." >>eduke32.log
             while [ ! -e "$meeting/end-game" ] && [ -d "$meeting" ]; do sleep 0.1; done
             exit 0
+        fi
+        if [ -e "$meeting/listen-later" ]; then
+            while [ ! -e "$meeting/listen" ] && [ -d "$meeting" ]; do sleep 0.1; done
         fi
         echo "Multiplayer server initialized." >>eduke32.log
         printf '%s %s\n' "$net_port" "$password" >"$meeting/server"
