@@ -120,7 +120,8 @@ TEST_F(LevelCheck, TableOfAFolderInTheLevelListsOrderWithPictures)
         "maps/c.Map\toriginal\t7\t2\t8\t2\t1\t1\t2\t2 Mängel, zuerst: Wand 1 grenzt an eine Wand, die nicht im Sektor "
         "dahinter "
         "liegt. Das Spiel lädt die Karte trotzdem.\n"
-        "maps/fremd-\xe9.map\tkeine\t\t\t\t\t\t\t\tKartenversion 6 eines frühen Editors (das Spiel liest erst Version 7)\n"
+        "maps/fremd-\\xe9.map\tkeine\t\t\t\t\t\t\t\tKartenversion 6 eines frühen Editors (das Spiel liest erst Version "
+        "7)\n"
         "maps/kaputt.map\tkeine\t\t\t\t\t\t\t\tDatei zu kurz für 16 Wände\n"
         "maps/new\\nline.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t\n"
         "maps/Tab\\tName.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t\n"
@@ -316,6 +317,32 @@ TEST_F(LevelCheck, ControlCharactersOfNamesAreEscaped)
     }
 }
 
+// Bytes of a name that belong to no UTF-8 character are escaped one by one, the characters
+// around them kept: a lone 0x9B (which some terminals take for a control), 0xFF, a character
+// cut short; "Û" (C3 9B), whose second byte is 0x9B, stays as it is. The report stays UTF-8.
+TEST_F(LevelCheck, BytesThatAreNoUtf8AreEscapedSoTheReportStaysUtf8)
+{
+    const struct {
+        QByteArray name;
+        QByteArray shown;
+    } cases[] = {
+        {"maps/a\x9b-\xff-\xc3\x9b.map", "maps/a\\x9b-\\xff-\xc3\x9b.map"},
+        {"maps/b\xe2\x82-\xc3.map", "maps/b\\xe2\\x82-\\xc3.map"},                    // cut short
+        {"maps/c\xc0\xaf-\xed\xa0\x80.map", "maps/c\\xc0\\xaf-\\xed\\xa0\\x80.map"},  // too long, a surrogate
+        {"maps/d\xe2\x82\xac-\xf0\x9f\x8e\xae.map", "maps/d\xe2\x82\xac-\xf0\x9f\x8e\xae.map"},  // € and a 4-byte one
+    };
+    for (const auto& c : cases) writeBytes(at(c.name), TestMap::grid(1, 1).bytes());
+    const CheckerRun table = check(work.path(), {QStringLiteral("--tsv"), QStringLiteral("maps")});
+    QByteArray expected = kHeader;
+    for (const auto& c : cases) expected += c.shown + "\toriginal\t7\t1\t4\t0\t1\t1\t0\t\n";
+    EXPECT_EQ(table.out, expected) << table.out.constData();
+    EXPECT_TRUE(QString::fromUtf8(table.out).toUtf8() == table.out);  // no byte replaced: valid UTF-8
+    const CheckerRun plain = check(work.path(), {QStringLiteral("maps")});
+    EXPECT_TRUE(plain.out.startsWith(cases[0].shown + '\n')) << plain.out.constData();
+    EXPECT_TRUE(QString::fromUtf8(plain.out).toUtf8() == plain.out);
+    for (const auto& c : cases) ::unlink(at(c.name).constData());  // Qt's removal cannot name them
+}
+
 // A picture is written through a work file: one that cannot be written completely (here a
 // file-size limit smaller than the picture) leaves the picture that was there, or none.
 TEST_F(LevelCheck, APictureThatCannotBeWrittenLeavesTheOldOne)
@@ -361,4 +388,12 @@ TEST_F(LevelCheck, AReportThatCannotBeWrittenHasItsOwnStatus)
     }
     const CheckerRun help = check(work.path(), {QStringLiteral("--help")});
     EXPECT_TRUE(help.out.contains("3, wenn der Bericht nicht geschrieben\nwerden konnte")) << help.out.constData();
+    EXPECT_EQ(help.status, 0);
+    // The help and the version that cannot be written end with 1, as Levrado's other programs.
+    for (const char* option : {"--help", "--version"}) {
+        const CheckerRun full = check(work.path(), {QString::fromLatin1(option)}, false, [](QProcess& process) {
+            process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        });
+        EXPECT_EQ(full.status, 1) << option;
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "common/config/GameConfig.h"
 #include "common/launch/Launcher.h"
+#include "common/launch/NativePort.h"
 #include "common/netplay/LocalNetCheck.h"
 #include "common/maps/MapPreviewReader.h"
 #include "units/MOXEL2u.h"
@@ -606,17 +607,35 @@ TEST_F(MultiPlayer, TabOrderOfTheNetworkPage)
         visited.append(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    const QList<QWidget*> expected{MultiPlay->Button2,   MultiPlay->PageControl1->findChild<QTabBar*>(),
-                                   MultiPlay->AlleHier,  MultiPlay->NetzTest,
-                                   MultiPlay->TrackBar2,
-                                   MultiPlay->Name,      MultiPlay->Edit1,
-                                   MultiPlay->Edit2,     MultiPlay->Edit3,
-                                   MultiPlay->Edit4,     MultiPlay->Edit5,
-                                   MultiPlay->Edit6,     MultiPlay->Edit7,
-                                   MultiPlay->Edit8,     MultiPlay->Edit9,
-                                   MultiPlay->Edit10};
+    const QList<QWidget*> expected{MultiPlay->Button2,  MultiPlay->PageControl1->findChild<QTabBar*>(),
+                                   MultiPlay->NetzTest, MultiPlay->TrackBar2,
+                                   MultiPlay->AlleHier, MultiPlay->Name,
+                                   MultiPlay->Edit1,    MultiPlay->Edit2,
+                                   MultiPlay->Edit3,    MultiPlay->Edit4,
+                                   MultiPlay->Edit5,    MultiPlay->Edit6,
+                                   MultiPlay->Edit7,    MultiPlay->Edit8,
+                                   MultiPlay->Edit9,    MultiPlay->Edit10};
     EXPECT_EQ(visited, expected);
+}
 
+// The keyboard's way to the network test: from the close button Tab to the page tabs, Tab to
+// the test button, Space presses it; the box for every player on this computer stays as it was.
+TEST_F(MultiPlayer, FromThePageTabsTabReachesTheNetworkTest)
+{
+    const QString commit = game->installStandIn(QStringLiteral("commit.exe"));
+    open();
+    activate(MultiPlay);
+    MultiPlay->PageControl1->setCurrentWidget(MultiPlay->TabSheet2);
+    MultiPlay->Button2->setFocus();
+    QTest::keyClick(MultiPlay->Button2, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), MultiPlay->PageControl1->findChild<QTabBar*>());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), MultiPlay->NetzTest);
+    QTest::keyClick(MultiPlay->NetzTest, Qt::Key_Space);
+    EXPECT_FALSE(MultiPlay->AlleHier->isChecked());
+    const QList<Launch> launched = GameDir::launches(commit);
+    ASSERT_EQ(launched.size(), 1);
+    EXPECT_EQ(launched[0].args, (QStringList{QStringLiteral("-map"), QStringLiteral("MYMAP.MAP")}));
 }
 
 TEST_F(MultiPlayer, TheMainMenuShortcutsActHereToo)
@@ -728,12 +747,18 @@ TEST_F(LocalTest, EachRefusalWritesNothingAndStartsNothing)
          },
          true, levelFileMissingMessage(QStringLiteral("MYMAP.MAP"))},
         {"no network launcher", [] {}, true, programNotFoundMessage(QStringLiteral("commit.exe"))},
+        // The same second line as the launcher's box: how to put the port's wrappers here.
+        {"no network launcher, the port there", [this] { game->installStandIn(QStringLiteral("eduke32"), programs); },
+         true,
+         programNotFoundMessage(QStringLiteral("commit.exe")) + u'\n' +
+             readyPortLine(game->pathBytes(), installedEinrichten(QFile::encodeName(programs)))},
         {"a Windows program", [this, &windowsProgram] { game->write(QStringLiteral("commit.exe"), windowsProgram); },
          true, windowsLauncherMessage()},
         {"another native program", [this] { game->installStandIn(QStringLiteral("commit.exe")); }, true,
          foreignNativeLauncherMessage(game->file(QStringLiteral("commit.exe")))},
+        // Named as the directory spells it.
         {"the DOS program without DOSBox", [this] { dosLauncher(); }, true,
-         dosBoxMissingMessage(QStringLiteral("commit.exe"))},
+         dosBoxMissingMessage(QStringLiteral("COMMIT.EXE"))},
         {"no levrado-netztest",
          [this] {
              portWrapper();
@@ -745,6 +770,7 @@ TEST_F(LocalTest, EachRefusalWritesNothingAndStartsNothing)
         SCOPED_TRACE(c.what);
         QFile::remove(game->file(QStringLiteral("commit.exe")));
         QFile::remove(game->file(QStringLiteral("COMMIT.EXE")));
+        QFile::remove(programs + QStringLiteral("/eduke32"));
         game->write(QStringLiteral("MYMAP.MAP"), "map");
         netTest = game->installStandIn(QStringLiteral("levrado-netztest"), programs);
         if (c.chooseLevel) {

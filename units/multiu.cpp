@@ -249,10 +249,12 @@ void TMultiPlay::createMacroEdits()
 
 void TMultiPlay::setTabOrder()
 {
-    const QList<QWidget*> order{Button2,   PageControl1, KI,       monsters,  KIHelp,    MHelp,     Button1,
-                                TrackBar1, AlleHier,     NetzTest, TrackBar2, ComboBox1, ComboBox2, SerTest,
-                                Button3,   Button4,      Name,     Edit1,     Edit2,     Edit3,     Edit4,
-                                Edit5,     Edit6,        Edit7,    Edit8,     Edit9,     Edit10};
+    // The designed order; the box AlleHier, added later, comes after the designed controls of
+    // its page, so that the page tabs still lead to NetzTest.
+    const QList<QWidget*> order{Button2,   PageControl1, KI,        monsters, KIHelp,    MHelp,     Button1,
+                                TrackBar1, NetzTest,     TrackBar2, AlleHier, ComboBox1, ComboBox2, SerTest,
+                                Button3,   Button4,      Name,      Edit1,    Edit2,     Edit3,     Edit4,
+                                Edit5,     Edit6,        Edit7,     Edit8,    Edit9,     Edit10};
     for (qsizetype i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
     Button2->setFocus();
 }

@@ -37,6 +37,38 @@ void appendEscapedByte(QByteArray& out, char c)
     out += hex[byte & 0xf];
 }
 
+// The length of the valid UTF-8 sequence that starts at `at`, or 0 when none starts there
+// (a stray continuation byte, a byte no sequence begins with, a sequence cut short, too long
+// a form, a surrogate or a code point beyond U+10FFFF).
+qsizetype utf8SequenceLength(QByteArrayView text, qsizetype at)
+{
+    const auto byte = [&text](qsizetype i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) return 1;
+    qsizetype length = 0;
+    unsigned char low = 0x80;  // the second byte's range, narrowed for some leads
+    unsigned char high = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        if (lead == 0xe0) low = 0xa0;
+        if (lead == 0xed) high = 0x9f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        if (lead == 0xf0) low = 0x90;
+        if (lead == 0xf4) high = 0x8f;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (qsizetype i = at + 2; i < at + length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xbf) return 0;
+    }
+    return length;
+}
+
 }  // namespace
 
 QList<QByteArray> filesOfPath(const QByteArray& path)
@@ -73,24 +105,25 @@ QByteArray escapedForReport(QByteArrayView text)
 {
     QByteArray escaped;
     escaped.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size();) {
         const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
+        const qsizetype length = utf8SequenceLength(text, i);
+        const qsizetype step = qMax<qsizetype>(length, 1);
         if (c == '\t') {
             escaped += "\\t";
         } else if (c == '\n') {
             escaped += "\\n";
         } else if (c == '\\') {
             escaped += "\\\\";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            appendEscapedByte(escaped, c);
-        } else if (byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(text[i + 1]) <= 0x9f) {
-            appendEscapedByte(escaped, c);
-            appendEscapedByte(escaped, text[++i]);
+        } else if (length == 0 || byte < 0x20 || byte == 0x7f ||
+                   (byte == 0xc2 && static_cast<unsigned char>(text[i + 1]) <= 0x9f)) {
+            // A control character, or a byte of no valid sequence: each byte on its own.
+            for (qsizetype k = 0; k < step; ++k) appendEscapedByte(escaped, text[i + k]);
         } else {
-            escaped += c;
+            escaped += text.sliced(i, length);
         }
+        i += step;
     }
     return escaped;
 }

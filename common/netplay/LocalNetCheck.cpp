@@ -50,7 +50,9 @@ LocalNetCheck checkLocalNetTest(const QByteArray& levelName, const QByteArray& p
     request.level = level;
     request.players = qBound(LocalNetGame::MinPlayers, players, LocalNetGame::MaxPlayers);
     request.commit = findProgram(kLauncher, currentDir, searchPath);
-    if (request.commit.isEmpty()) return refused(programNotFoundMessage(kLauncher));
+    if (request.commit.isEmpty()) return refused(programNotFoundMessage(kLauncher, currentDir, searchPath));
+    // The program as the directory spells it (COMMIT.EXE on a copy from DOS).
+    const QString launcher = shownName(fileNameOf(request.commit));
     const ProgramKind kind = classifyProgram(request.commit);
     switch (kind) {
     case ProgramKind::DosExe:
@@ -58,9 +60,9 @@ LocalNetCheck checkLocalNetTest(const QByteArray& levelName, const QByteArray& p
     case ProgramKind::DosBatch: {
         request.game = LocalNetGame::Game::Dos;
         request.dosBox = findOnSearchPath("dosbox", searchPath);
-        if (request.dosBox.isEmpty()) return refused(dosBoxMissingMessage(kLauncher));
+        if (request.dosBox.isEmpty()) return refused(dosBoxMissingMessage(launcher));
         // What DOS cannot take (the level's name) is said now, not by every player.
-        const DosBoxCall call = dosBoxCall(kLauncher, request.commit, kind,
+        const DosBoxCall call = dosBoxCall(launcher, request.commit, kind,
                                            QStringLiteral(" -map ") + quoteArgument(argumentText(level)), currentDir);
         if (!call.problem.isEmpty()) return refused(call.problem);
         break;
@@ -70,7 +72,7 @@ LocalNetCheck checkLocalNetTest(const QByteArray& levelName, const QByteArray& p
         request.game = LocalNetGame::Game::Port;
         break;
     case ProgramKind::WindowsExe: return refused(windowsLauncherMessage());
-    case ProgramKind::NotExecutable: return refused(programNotStartedMessage(kLauncher));
+    case ProgramKind::NotExecutable: return refused(programNotStartedMessage(launcher));
     }
     const QByteArray program = localNetTestProgram();
     if (!FileOps::isRegularFile(program)) return refused(localNetTestProgramMissingMessage(shownName(program)));

@@ -253,6 +253,11 @@ private:
             const bool settings = name == commitDat || name == duke3dCfg;
             const bool ownCopy = settings || hasSuffix(name, ".sav") || hasSuffix(name, ".dmo");
             if (ownCopy && entries.holds(entry, S_IFREG)) {
+                if (!settings) {
+                    // A save or a demo may be large and sparse: copied in blocks, its holes kept.
+                    FileOps::copyToNewFile(from, to, 0600);
+                    continue;
+                }
                 QByteArray bytes = FileOps::readWholeFile(from);
                 if (name == commitDat) bytes = playerCommitDat(bytes, m_request.players);
                 if (name == duke3dCfg) {
