@@ -67,29 +67,34 @@ void forEachConfigLine(const QByteArray& path, const std::function<bool(QByteArr
     constexpr qsizetype kBlock = 64 * 1024;
     struct stat info {};
     const FileOps::Descriptor file = FileOps::openRegularForReading(path, info);
-    QByteArray pending;  // the start of a line whose end has not been read yet
+    QByteArray read;  // what has been read and not yet passed on, from `start`
+    qsizetype start = 0;
+    qsizetype scanned = 0;  // up to here no line end
     bool atEnd = false;
-    while (!atEnd || !pending.isEmpty()) {
-        qsizetype end = 0;
-        while (end < pending.size() && pending[end] != kConfigCarriageReturn && pending[end] != kConfigLineFeed &&
-               pending[end] != kConfigEndOfFile) {
+    while (!atEnd || start < read.size()) {
+        qsizetype end = qMax(start, scanned);
+        while (end < read.size() && read[end] != kConfigCarriageReturn && read[end] != kConfigLineFeed &&
+               read[end] != kConfigEndOfFile) {
             ++end;
         }
         // A carriage return at the end of what has been read may have its line feed behind it.
-        const bool complete =
-            end < pending.size() && (pending[end] != kConfigCarriageReturn || end + 1 < pending.size());
+        const bool complete = end < read.size() && (read[end] != kConfigCarriageReturn || end + 1 < read.size());
         if (!complete && !atEnd) {
+            read.remove(0, start);
+            scanned = end - start;
+            start = 0;
             const QByteArray block = FileOps::readUpTo(file.get(), kBlock, path);
             atEnd = block.isEmpty();
-            pending += block;
+            read += block;
             continue;
         }
-        if (!line(QByteArrayView(pending).first(end))) return;
-        if (end < pending.size() && pending[end] == kConfigEndOfFile) return;
+        if (!line(QByteArrayView(read).sliced(start, end - start))) return;
+        if (end < read.size() && read[end] == kConfigEndOfFile) return;
         qsizetype next = end;
-        if (next < pending.size() && pending[next] == kConfigCarriageReturn) ++next;
-        if (next < pending.size() && pending[next] == kConfigLineFeed) ++next;
+        if (next < read.size() && read[next] == kConfigCarriageReturn) ++next;
+        if (next < read.size() && read[next] == kConfigLineFeed) ++next;
         if (next == end) return;  // the last line, without a line end
-        pending.remove(0, next);
+        start = next;
+        scanned = next;
     }
 }
