@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <list>
 
 namespace {
@@ -79,7 +80,14 @@ int main(int argc, char** argv)
             LocalNetGame::Options options;
             options.message = show;
             options.stopRequested = &g_stop;
-            result = LocalNetGame::run(*request, options);
+            try {
+                result = LocalNetGame::run(*request, options);
+            } catch (const std::exception& failure) {
+                // The test ends its players itself; nothing it raises ends this program unseen.
+                show(QStringLiteral("Der Netzwerktest auf diesem Rechner endete mit einem Fehler: %1")
+                         .arg(QString::fromLocal8Bit(failure.what())));
+                result = 1;
+            }
         }
         // The messages stay until they are read.
         const auto anyOpen = [&boxes] {
