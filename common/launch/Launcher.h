@@ -36,6 +36,13 @@ struct LaunchPlan {
 LaunchPlan planLaunch(const QString& program, const QString& parameters, const QByteArray& currentDir,
                       const QByteArray& searchPath);
 
+// Which game a program text starts, its program found as StartProgram finds it in
+// `currentDir` and along `searchPath`: Levrado's wrapper for a port (a Linux program that
+// carries Levrado's file mark), or else the DOS game, also when the program is not found or
+// its kind cannot be told (it cannot be read, say).
+enum class StartedGame { Dos, Port };
+StartedGame gameStartedBy(const QString& program, const QByteArray& currentDir, const QByteArray& searchPath);
+
 // The shell's search: a name without a directory is looked up first in `currentDir`
 // (without regard to case, completed with ".com", ".exe", ".bat" when the bare name is not
 // there), then along `searchPath` (a PATH-style list). A name with a directory is taken as

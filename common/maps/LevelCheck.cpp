@@ -20,7 +20,7 @@ QByteArray joinedText(const CheckedFile& file)
         if (!file.transferDamage.isEmpty()) parts.append(file.transferDamage);
     } else {
         const MapTipLines lines = mapTipLines(*file.level, file.transferDamage);
-        parts = lines.portReasons + lines.startLimits;
+        parts = lines.noGameStarts + lines.portReasons + lines.startLimits;
         for (const QString& line : {lines.faults, lines.damage}) {
             if (!line.isEmpty()) parts.append(line);
         }
@@ -98,7 +98,9 @@ CheckedFile checkLevelFile(const QByteArray& path)
 QByteArray kindOf(const CheckedFile& file)
 {
     if (!file.level) return QByteArrayLiteral("keine");
-    return portOnlyReasons(*file.level).isEmpty() ? QByteArrayLiteral("original") : QByteArrayLiteral("port");
+    if (file.level->play.noGameStarts()) return QByteArrayLiteral("startet_nicht");
+    if (!portOnlyReasons(*file.level).isEmpty() || file.level->play.originalRefuses()) return QByteArrayLiteral("port");
+    return QByteArrayLiteral("original");
 }
 
 QByteArray escapedForReport(QByteArrayView text)
@@ -130,7 +132,7 @@ QByteArray escapedForReport(QByteArrayView text)
 
 QByteArray tableHeader()
 {
-    return QByteArrayLiteral("datei\tart\tversion\tsektoren\twaende\tsprites\tdm\tkoop\tmaengel\ttext\n");
+    return QByteArrayLiteral("datei\tart\tversion\tsektoren\twaende\tsprites\tdm\tkoop\tmaengel\tspiel\ttext\n");
 }
 
 QByteArray tableRow(const CheckedFile& file)
@@ -140,9 +142,10 @@ QByteArray tableRow(const CheckedFile& file)
         row += QByteArray::number(level->version) + '\t' + QByteArray::number(level->sectorCount) + '\t' +
                QByteArray::number(qsizetype(level->walls.size())) + '\t' + QByteArray::number(level->spriteCount) +
                '\t' + QByteArray::number(level->deathmatchStarts) + '\t' + QByteArray::number(level->coopStarts) +
-               '\t' + QByteArray::number(mapFaultTotal(*level)) + '\t';
+               '\t' + QByteArray::number(mapFaultTotal(*level)) + '\t' +
+               QByteArray::number(qsizetype(level->play.findings.size())) + '\t';
     } else {
-        row += "\t\t\t\t\t\t\t";
+        row += "\t\t\t\t\t\t\t\t";
     }
     return row + escapedForReport(joinedText(file)) + '\n';
 }
@@ -159,16 +162,33 @@ QByteArray plainReport(const CheckedFile& file)
         if (!file.transferDamage.isEmpty()) add(file.transferDamage);
         return report;
     }
-    const MapTipLines lines = mapTipLines(*file.level, file.transferDamage);
+    const MapLevel& level = *file.level;
+    const MapTipLines lines = mapTipLines(level, file.transferDamage);
     add(lines.facts);
     add(lines.starts);
-    if (!lines.portReasons.isEmpty()) {
+    if (level.play.supply) add(deathmatchSupplyLine(*level.play.supply));
+    // Every play finding in its full form: those that decide the verdict under their headings.
+    const auto addFindings = [&](auto pick, const char* indent) {
+        for (const PlayFinding& finding : level.play.findings) {
+            if (pick(finding.kind)) add(finding.fullText, indent);
+        }
+    };
+    const auto train = [](PlayFindingKind kind) { return kind == PlayFindingKind::TrainWithoutNeighbour; };
+    const auto lonely = [](PlayFindingKind kind) { return kind == PlayFindingKind::LonelySectorEffector; };
+    if (level.play.noGameStarts()) {
+        add(noGameStartsHeading());
+        addFindings(train, "    ");
+    }
+    const QStringList portReasons = portOnlyReasons(level);
+    if (!portReasons.isEmpty() || level.play.originalRefuses()) {
         add(portOnlyHeading());
-        for (const QString& reason : lines.portReasons) add(reason, "    ");
+        for (const QString& reason : portReasons) add(reason, "    ");
+        addFindings(lonely, "    ");
     }
     for (const QString& limit : lines.startLimits) add(limit);
     if (!lines.faults.isEmpty()) add(lines.faults);
     if (!lines.damage.isEmpty()) add(lines.damage);
+    addFindings([&](PlayFindingKind kind) { return !train(kind) && !lonely(kind); }, "  ");
     return report;
 }
 
