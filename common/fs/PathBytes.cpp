@@ -47,7 +47,9 @@ QByteArray currentDirectoryBytes()
     return bytes;
 }
 
-bool enterDirectory(const QByteArray& dir) { return ::chdir(dir.constData()) == 0; }
+bool enterDirectory(const QByteArray& dir) { return enterDirectory(dir.constData()); }
+
+bool enterDirectory(const char* dir) { return ::chdir(dir) == 0; }
 
 QByteArray symbolicLinkTarget(const QByteArray& link)
 {

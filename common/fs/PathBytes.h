@@ -20,8 +20,10 @@ QByteArray cleanAbsolutePath(const QByteArray& path);
 // The process's current directory; empty when it cannot be read.
 QByteArray currentDirectoryBytes();
 // Makes `dir` the process's current directory; false when it cannot be entered (errno says
-// why).
+// why). The form taking a C string does nothing but ask the system, so a child process may
+// call it between fork and exec.
 bool enterDirectory(const QByteArray& dir);
+bool enterDirectory(const char* dir);
 
 // What the symbolic link `link` points to, as it is written; empty when it is no link or
 // cannot be read.

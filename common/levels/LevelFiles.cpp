@@ -76,9 +76,9 @@ std::string foldedAscii(const char* name, std::size_t length)
     return folded;
 }
 
-// The visible entries of the kind `kind` in `dir` that match `mask`, sorted alphabetically
+// The visible entries of type `type` in `dir` that match `mask`, sorted alphabetically
 // without regard to case; names that only differ in case keep a fixed order.
-QList<ListedName> listVisibleEntries(const QByteArray& dir, const QByteArray& mask, FileOps::FileKind kind)
+QList<ListedName> listVisibleEntries(const QByteArray& dir, const QByteArray& mask, mode_t type)
 {
     FileOps::DirectoryReader entries(dir);
     if (!entries.isOpen()) throwDirectoryError(errno, dir);
@@ -88,7 +88,7 @@ QList<ListedName> listVisibleEntries(const QByteArray& dir, const QByteArray& ma
         if (entry->d_name[0] == '.') continue;  // hidden entries
         const std::size_t length = std::strlen(entry->d_name);
         if (!matcher.matches(entry->d_name, length)) continue;
-        if (!entries.holds(entry, kind)) continue;
+        if (!entries.holds(entry, type)) continue;
         Entry listed;
         listed.ascii = isAscii(entry->d_name);
         listed.name.bytes = QByteArray(entry->d_name, static_cast<qsizetype>(length));
@@ -115,12 +115,12 @@ QList<ListedName> listVisibleEntries(const QByteArray& dir, const QByteArray& ma
 
 QList<ListedName> listMatchingNames(const QByteArray& dir, const QString& mask)
 {
-    return listVisibleEntries(dir, mask.toUtf8(), FileOps::FileKind::Regular);
+    return listVisibleEntries(dir, mask.toUtf8(), S_IFREG);
 }
 
 QList<ListedName> listVisibleSubdirectories(const QByteArray& dir)
 {
-    return listVisibleEntries(dir, QByteArrayLiteral("*"), FileOps::FileKind::Directory);
+    return listVisibleEntries(dir, QByteArrayLiteral("*"), S_IFDIR);
 }
 
 QByteArray levelNameFromPath(const QByteArray& path)
@@ -138,23 +138,6 @@ QByteArray levelFileName(const QByteArray& levelName, const QByteArray& pickedPa
     const QByteArray picked = fileNameOf(pickedPath);
     if (FileOps::isRegularFile(pickedPath)) return picked;
     return madeUp;
-}
-
-QByteArray resolveNameIgnoringCase(const QByteArray& dir, const QByteArray& name)
-{
-    if (name.isEmpty() || name.contains('/')) return name;
-    const QByteArray base = dir.isEmpty() ? QByteArrayLiteral(".") : dir;
-    if (FileOps::kindAt(joinPath(base, name))) return name;
-    FileOps::DirectoryReader entries(base);
-    if (!entries.isOpen()) return name;
-    // Compared as parameter texts: lossless, so two names that are not UTF-8 never match
-    // each other just because both show a replacement character.
-    const QString wanted = argumentText(name);
-    while (const dirent* entry = entries.next()) {
-        const QByteArray candidate(entry->d_name);
-        if (argumentText(candidate).compare(wanted, Qt::CaseInsensitive) == 0) return candidate;
-    }
-    return name;
 }
 
 QString quoteArgument(const QString& text)
