@@ -12,10 +12,10 @@
 #           naming its modules, as do platform/, units/ and program/.
 #   files   a question to the disk or a change of it outside common/fs/, the file module:
 #           a call of the system's file functions (see `calls` below), the system's file
-#           status (struct stat, S_IS..., st_..., and FileOps::statusAt, which gives it),
-#           Qt's and the standard library's file classes. Allowed: name conversions and path
-#           texts that touch no file (QFile::encodeName/decodeName, QDir::homePath/tempPath/
-#           cleanPath) and QSettings.
+#           status (struct stat, S_IS..., S_IF..., st_..., and FileOps::statusAt, which
+#           gives it), Qt's and the standard library's file classes. Allowed: name
+#           conversions and path texts that touch no file (QFile::encodeName/decodeName,
+#           QDir::homePath/tempPath/cleanPath) and QSettings.
 #   format  a difference from the project's .clang-format.
 # Usage: check-sources.sh [--layers]   (--layers: only the include lines, as every build does)
 set -euo pipefail
@@ -198,7 +198,7 @@ if [ "$only_layers" = 0 ]; then
   # a class or namespace ("CopySource::open("), and not our own functions whose names end
   # alike; comments are left out.
   calls='(^|[^[:alnum:]_.>:])(::)?(stat|lstat|fstat|fstatat|statx|access|faccessat|faccessat2|open|openat|openat2|creat|fopen|freopen|remove|rename|renameat|renameat2|link|linkat|unlink|unlinkat|symlink|symlinkat|mkdir|mkdirat|rmdir|readlink|readlinkat|realpath|getcwd|chdir|fchdir|chmod|fchmod|fchmodat|chown|fchown|lchown|fchownat|opendir|fdopendir|truncate|mkfifo|mkfifoat|mknod|mknodat|utime|utimes|utimensat|futimesat|name_to_handle_at)[[:space:]]*\('
-  status='struct[[:space:]]+stat([^[:alnum:]_]|$)|(^|[^[:alnum:]_])(S_IS[A-Z]+|st_[a-z_]+|statusAt)([^[:alnum:]_]|$)'
+  status='struct[[:space:]]+stat([^[:alnum:]_]|$)|(^|[^[:alnum:]_])(S_IS[A-Z]+|S_IF[A-Z]+|st_[a-z_]+|statusAt)([^[:alnum:]_]|$)'
   classes='(^|[^[:alnum:]_])(QFile|QDir|QSaveFile|QTemporaryFile|QTemporaryDir|QLockFile|QDirIterator|QFileInfo|QStorageInfo|QFileSystemWatcher|(std::)?(basic_)?(w?[io]?fstream|filebuf))([^[:alnum:]_]|$)|std::filesystem|#[[:space:]]*include[[:space:]]*<(sys/stat\.h|filesystem|fstream)>'
   # What touches no file: the name conversions and path texts, and the classes' includes.
   harmless='QFile::(encodeName|decodeName)|QDir::(homePath|tempPath|cleanPath)|#[[:space:]]*include[[:space:]]*<(QFile|QDir)>'

@@ -76,9 +76,9 @@ std::string foldedAscii(const char* name, std::size_t length)
     return folded;
 }
 
-// The visible entries of type `type` in `dir` that match `mask`, sorted alphabetically
+// The visible entries of the kind `kind` in `dir` that match `mask`, sorted alphabetically
 // without regard to case; names that only differ in case keep a fixed order.
-QList<ListedName> listVisibleEntries(const QByteArray& dir, const QByteArray& mask, mode_t type)
+QList<ListedName> listVisibleEntries(const QByteArray& dir, const QByteArray& mask, FileOps::FileKind kind)
 {
     FileOps::DirectoryReader entries(dir);
     if (!entries.isOpen()) throwDirectoryError(errno, dir);
@@ -88,7 +88,7 @@ QList<ListedName> listVisibleEntries(const QByteArray& dir, const QByteArray& ma
         if (entry->d_name[0] == '.') continue;  // hidden entries
         const std::size_t length = std::strlen(entry->d_name);
         if (!matcher.matches(entry->d_name, length)) continue;
-        if (!entries.holds(entry, type)) continue;
+        if (!entries.holds(entry, kind)) continue;
         Entry listed;
         listed.ascii = isAscii(entry->d_name);
         listed.name.bytes = QByteArray(entry->d_name, static_cast<qsizetype>(length));
@@ -115,12 +115,12 @@ QList<ListedName> listVisibleEntries(const QByteArray& dir, const QByteArray& ma
 
 QList<ListedName> listMatchingNames(const QByteArray& dir, const QString& mask)
 {
-    return listVisibleEntries(dir, mask.toUtf8(), S_IFREG);
+    return listVisibleEntries(dir, mask.toUtf8(), FileOps::FileKind::Regular);
 }
 
 QList<ListedName> listVisibleSubdirectories(const QByteArray& dir)
 {
-    return listVisibleEntries(dir, QByteArrayLiteral("*"), S_IFDIR);
+    return listVisibleEntries(dir, QByteArrayLiteral("*"), FileOps::FileKind::Directory);
 }
 
 QByteArray levelNameFromPath(const QByteArray& path)
