@@ -57,7 +57,7 @@ if(LEVRADO_GAME_DIR_LAYOUT)
 else()
   list(TRANSFORM LEVRADO_INSTALLED_PROGRAMS PREPEND ${LEVRADO_PROGRAM_DIR}/ OUTPUT_VARIABLE LEVRADO_GUARDED_FILES)
 endif()
-install(CODE "set(LEVRADO_FILE_MARK_PREFIX \"${LEVRADO_FILE_MARK_PREFIX}\")
+install(CODE "set(LEVRADO_MARK_CHECK \"$<TARGET_FILE:levrado_mark_check>\")
 set(LEVRADO_GUARDED_FILES \"${LEVRADO_GUARDED_FILES}\")
 include(\"${CMAKE_CURRENT_SOURCE_DIR}/cmake/InstallGuard.cmake\")")
 # The install prefix used, for scripts/uninstall.sh: only what lies below it is removed.
