@@ -50,6 +50,10 @@ int wrongCall(const QString& problem)
     return kWrongCall;
 }
 
+// The status after the help or the version: 1, as Levrado's other programs, when it could
+// not be written (a full disk).
+int printed() { return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1; }
+
 struct Call {
     bool table = false;
     QByteArray pictureFolder;  // empty: no pictures
@@ -75,10 +79,10 @@ std::optional<int> readCall(int argc, char** argv, Call& call)
         } else if (argument == "--help") {
             std::fputs(kUsage, stdout);
             std::fputs(kHelp, stdout);
-            return kAllLevels;
+            return printed();
         } else if (argument == "--version") {
             std::fputs("levrado-pruefen " LEVRADO_VERSION "\n", stdout);
-            return kAllLevels;
+            return printed();
         } else {
             return wrongCall(QStringLiteral("unbekannte Option %1").arg(QString::fromLocal8Bit(argument)));
         }

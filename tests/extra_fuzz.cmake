@@ -1,27 +1,19 @@
 # A libFuzzer target over reading and rewriting the game's configuration files; the test
-# runs it for a bounded number of runs.
+# runs it for a bounded number of runs. The file module is taken whole, so that a new file of
+# its own cannot leave the fuzzer's separate build without it.
+file(GLOB LEVRADO_FUZZ_FS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/common/fs/*.cpp)
+file(GLOB LEVRADO_FUZZ_FS_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/common/fs/*.h)
 set(LEVRADO_FUZZ_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_gameconfig.cpp
   ${PROJECT_SOURCE_DIR}/common/game/GameConfig.cpp
   ${PROJECT_SOURCE_DIR}/common/text/Cp1252.cpp
-  ${PROJECT_SOURCE_DIR}/common/fs/FileAccess.cpp
-  ${PROJECT_SOURCE_DIR}/common/fs/FileRead.cpp
-  ${PROJECT_SOURCE_DIR}/common/fs/FileReplace.cpp
-  ${PROJECT_SOURCE_DIR}/common/fs/FileStatus.cpp
   ${PROJECT_SOURCE_DIR}/common/text/NameBytes.cpp
-  ${PROJECT_SOURCE_DIR}/common/fs/PathBytes.cpp
-  ${PROJECT_SOURCE_DIR}/common/fs/IoError.cpp)
+  ${LEVRADO_FUZZ_FS_SOURCES})
 set(LEVRADO_FUZZ_HEADERS
   ${PROJECT_SOURCE_DIR}/common/game/GameConfig.h
   ${PROJECT_SOURCE_DIR}/common/text/Cp1252.h
-  ${PROJECT_SOURCE_DIR}/common/fs/FileOps.h
-  ${PROJECT_SOURCE_DIR}/common/fs/FileAccess.h
-  ${PROJECT_SOURCE_DIR}/common/fs/FileRead.h
-  ${PROJECT_SOURCE_DIR}/common/fs/FileReplace.h
-  ${PROJECT_SOURCE_DIR}/common/fs/FileStatus.h
   ${PROJECT_SOURCE_DIR}/common/text/NameBytes.h
-  ${PROJECT_SOURCE_DIR}/common/fs/PathBytes.h
-  ${PROJECT_SOURCE_DIR}/common/fs/IoError.h)
+  ${LEVRADO_FUZZ_FS_HEADERS})
 include(${CMAKE_CURRENT_LIST_DIR}/FuzzTarget.cmake)
 levrado_fuzz_target(fuzz_gameconfig SOURCES ${LEVRADO_FUZZ_SOURCES} HEADERS ${LEVRADO_FUZZ_HEADERS})
 if(NOT LEVRADO_FUZZ_BINARY)

@@ -6,12 +6,14 @@ set(LEVRADO_FUZZ_MAP_SOURCES
   ${PROJECT_SOURCE_DIR}/common/maps/MapReader.cpp
   ${PROJECT_SOURCE_DIR}/common/maps/MapNouns.cpp
   ${PROJECT_SOURCE_DIR}/common/maps/MapDescription.cpp
+  ${PROJECT_SOURCE_DIR}/common/maps/PlayRules.cpp
   ${PROJECT_SOURCE_DIR}/common/maps/MapOutline.cpp
   ${PROJECT_SOURCE_DIR}/common/maps/LevelReading.cpp)
 set(LEVRADO_FUZZ_MAP_HEADERS
   ${PROJECT_SOURCE_DIR}/common/maps/MapReader.h
   ${PROJECT_SOURCE_DIR}/common/maps/MapNouns.h
   ${PROJECT_SOURCE_DIR}/common/maps/MapDescription.h
+  ${PROJECT_SOURCE_DIR}/common/maps/PlayRules.h
   ${PROJECT_SOURCE_DIR}/common/maps/MapOutline.h
   ${PROJECT_SOURCE_DIR}/common/maps/LevelReading.h)
 include(${CMAKE_CURRENT_LIST_DIR}/FuzzTarget.cmake)

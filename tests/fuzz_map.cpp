@@ -73,6 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     check(insidePicture(outline.start, outline.side), "start in the picture");
+    for (const MapOutlinePlace& place : outline.findings) {
+        check(insidePicture(place.at, outline.side), "findings' places in the picture");
+    }
     check(std::abs(std::hypot(outline.heading.x(), outline.heading.y()) - 1) < 1e-9, "heading");
 
     check(mapFactsLine(level).startsWith(QStringLiteral("Kartenversion ")), "facts line");

@@ -12,10 +12,10 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
-#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <functional>
 
 namespace {
 
@@ -64,7 +64,7 @@ QStringList pngsIn(const QString& dir)
     return QDir(dir).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
 }
 
-const QByteArray kHeader = "datei\tart\tversion\tsektoren\twaende\tsprites\tdm\tkoop\tmaengel\ttext\n";
+const QByteArray kHeader = "datei\tart\tversion\tsektoren\twaende\tsprites\tdm\tkoop\tmaengel\tspiel\ttext\n";
 
 class LevelCheck : public ::testing::Test {
 protected:
@@ -110,21 +110,24 @@ TEST_F(LevelCheck, TableOfAFolderInTheLevelListsOrderWithPictures)
                             QStringLiteral("maps"), QStringLiteral("weg.map")});
     EXPECT_EQ(run.status, 1) << run.err.constData();
     EXPECT_EQ(run.err, QByteArray());
-    const QByteArray expected =
-        kHeader +
-        "maps/a.map\tport\t8\t2000\t8000\t0\t1\t1\t0\tKartenversion 8 (das Originalspiel liest nur Version 7); 2.000 "
-        "Sektoren "
-        "(im Originalspiel höchstens 1.024)\n"
-        "maps/B.MAP\toriginal\t7\t6\t24\t3\t1\t1\t0\t\n"
-        "maps/back\\\\slash.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t\n"
-        "maps/c.Map\toriginal\t7\t2\t8\t2\t1\t1\t2\t2 Mängel, zuerst: Wand 1 grenzt an eine Wand, die nicht im Sektor "
-        "dahinter "
-        "liegt. Das Spiel lädt die Karte trotzdem.\n"
-        "maps/fremd-\xe9.map\tkeine\t\t\t\t\t\t\t\tKartenversion 6 eines frühen Editors (das Spiel liest erst Version 7)\n"
-        "maps/kaputt.map\tkeine\t\t\t\t\t\t\t\tDatei zu kurz für 16 Wände\n"
-        "maps/new\\nline.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t\n"
-        "maps/Tab\\tName.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t\n"
-        "weg.map\tkeine\t\t\t\t\t\t\t\tDatei nicht gefunden\n";
+    const QByteArray expected = kHeader +
+                                "maps/a.map\tport\t8\t2000\t8000\t0\t1\t1\t0\t0\tKartenversion 8 (das Originalspiel "
+                                "liest nur Version 7); 2.000 "
+                                "Sektoren "
+                                "(im Originalspiel höchstens 1.024)\n"
+                                "maps/B.MAP\toriginal\t7\t6\t24\t3\t1\t1\t0\t0\t\n"
+                                "maps/back\\\\slash.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t0\t\n"
+                                "maps/c.Map\toriginal\t7\t2\t8\t2\t1\t1\t2\t0\t2 Mängel, zuerst: Wand 1 grenzt an eine "
+                                "Wand, die nicht im Sektor "
+                                "dahinter "
+                                "liegt. Das Spiel lädt die Karte trotzdem.\n"
+                                "maps/fremd-\\xe9.map\tkeine\t\t\t\t\t\t\t\t\tKartenversion 6 eines frühen Editors "
+                                "(das Spiel liest erst Version "
+                                "7)\n"
+                                "maps/kaputt.map\tkeine\t\t\t\t\t\t\t\t\tDatei zu kurz für 16 Wände\n"
+                                "maps/new\\nline.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t0\t\n"
+                                "maps/Tab\\tName.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t0\t\n"
+                                "weg.map\tkeine\t\t\t\t\t\t\t\t\tDatei nicht gefunden\n";
     EXPECT_EQ(run.out, expected) << run.out.constData();
 
     EXPECT_EQ(pngsIn(work.filePath(QStringLiteral("pics"))),
@@ -246,10 +249,10 @@ TEST_F(LevelCheck, AFileThatCannotBeOpenedIsALineOfItsOwn)
               ::geteuid() == 0);
     EXPECT_EQ(run.status, 1) << run.err.constData();
     EXPECT_EQ(run.out, kHeader +
-                           "maps/a.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t\n"
-                           "maps/geheim.map\tkeine\t\t\t\t\t\t\t\tDateizugriff verweigert\n"
-                           "maps/z.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t\n"
-                           "nichtda/x.map\tkeine\t\t\t\t\t\t\t\tUngültiger Dateiname\n");
+                           "maps/a.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t0\t\n"
+                           "maps/geheim.map\tkeine\t\t\t\t\t\t\t\t\tDateizugriff verweigert\n"
+                           "maps/z.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t0\t\n"
+                           "nichtda/x.map\tkeine\t\t\t\t\t\t\t\t\tUngültiger Dateiname\n");
 }
 
 TEST_F(LevelCheck, StartsAndATextTransfersDamageInBothReports)
@@ -265,32 +268,41 @@ TEST_F(LevelCheck, StartsAndATextTransfersDamageInBothReports)
     const QList<QByteArray> rows = run.out.split('\n');
     ASSERT_EQ(rows.size(), 8) << run.out.constData();  // header, six files, the end
     EXPECT_EQ(rows[0] + '\n', kHeader);
-    EXPECT_EQ(rows[1], "maps/crowded.map\toriginal\t7\t2\t8\t18\t19\t1\t1\t19 Deathmatch-Startpunkte: ein Deathmatch "
-                       "bricht beim Laden ab (höchstens 16)");
-    EXPECT_EQ(rows[2], "maps/starts.map\toriginal\t7\t2\t8\t8\t8\t2\t0\t");
-    const QByteArray said = "Die Datei wurde wohl als Text übertragen: vor jedem Zeilenende steht ein zusätzliches "
-                            "CR. Ohne diese CR ergibt sich eine Karte der Version 7 mit ";
-    EXPECT_EQ(rows[3], "maps/text-a.map\tkeine\t\t\t\t\t\t\t\tDatei zu kurz für 256 Sektoren; " + said + "4 Wänden.");
-    EXPECT_TRUE(rows[4].startsWith("maps/text-b.map\toriginal\t7\t0\t1\t0\t1\t1\t2\t2 Mängel, zuerst: ")) << rows[4].constData();
+    EXPECT_EQ(rows[1],
+              "maps/crowded.map\toriginal\t7\t2\t8\t18\t19\t1\t1\t0\t19 Deathmatch-Startpunkte: ein Deathmatch "
+              "bricht beim Laden ab (höchstens 16)");
+    EXPECT_EQ(rows[2], "maps/starts.map\toriginal\t7\t2\t8\t8\t8\t2\t0\t0\t");
+    const QByteArray said =
+        "Die Datei wurde wohl als Text übertragen: vor jedem Zeilenende steht ein zusätzliches "
+        "CR. Ohne diese CR ergibt sich eine Karte der Version 7 mit ";
+    EXPECT_EQ(rows[3], "maps/text-a.map\tkeine\t\t\t\t\t\t\t\t\tDatei zu kurz für 256 Sektoren; " + said + "4 Wänden.");
+    EXPECT_TRUE(rows[4].startsWith("maps/text-b.map\toriginal\t7\t0\t1\t0\t1\t1\t2\t0\t2 Mängel, zuerst: "))
+        << rows[4].constData();
     EXPECT_TRUE(rows[4].endsWith(". " + said + "1.024 Wänden und 1 Mangel.")) << rows[4].constData();
-    EXPECT_TRUE(rows[5].startsWith("maps/text-c.map\toriginal\t7\t3\t12\t0\t1\t1\t5\t5 Mängel, zuerst: ")) << rows[5].constData();
+    EXPECT_TRUE(rows[5].startsWith("maps/text-c.map\toriginal\t7\t3\t12\t0\t1\t1\t5\t0\t5 Mängel, zuerst: "))
+        << rows[5].constData();
     EXPECT_TRUE(rows[5].endsWith(". " + said + "12 Wänden.")) << rows[5].constData();
-    EXPECT_EQ(rows[6], "maps/text-sound.map\toriginal\t7\t2\t8\t0\t1\t1\t0\t");
+    EXPECT_EQ(rows[6], "maps/text-sound.map\toriginal\t7\t2\t8\t0\t1\t1\t0\t0\t");
     for (const QByteArray& row : rows) EXPECT_FALSE(row.contains("trotzdem")) << row.constData();
 
     const CheckerRun plain = check(work.path(), {QStringLiteral("maps/starts.map"), QStringLiteral("maps/text-a.map"),
                                                  QStringLiteral("maps/crowded.map")});
-    EXPECT_EQ(plain.out, "maps/starts.map\n"
-                         "  Kartenversion 7, 2 Sektoren, 8 Wände, 8 Sprites\n"
-                         "  Startpunkte: 8 Deathmatch, 2 Koop\n"
-                         "maps/text-a.map\n"
-                         "  Keine lesbare Karte\n"
-                         "  Datei zu kurz für 256 Sektoren\n"
-                         "  " + said + "4 Wänden.\n"
-                         "maps/crowded.map\n"
-                         "  Kartenversion 7, 2 Sektoren, 8 Wände, 18 Sprites\n"
-                         "  Startpunkte: 19 Deathmatch, 1 Koop\n"
-                         "  19 Deathmatch-Startpunkte: ein Deathmatch bricht beim Laden ab (höchstens 16)\n");
+    EXPECT_EQ(plain.out,
+              "maps/starts.map\n"
+              "  Kartenversion 7, 2 Sektoren, 8 Wände, 8 Sprites\n"
+              "  Startpunkte: 8 Deathmatch, 2 Koop\n"
+              "  Je Deathmatch-Start: 0,0 Waffen, 0,0 Munition, 0,0 Gesundheit, 0,0 Rüstung\n"
+              "maps/text-a.map\n"
+              "  Keine lesbare Karte\n"
+              "  Datei zu kurz für 256 Sektoren\n"
+              "  " +
+                  said +
+                  "4 Wänden.\n"
+                  "maps/crowded.map\n"
+                  "  Kartenversion 7, 2 Sektoren, 8 Wände, 18 Sprites\n"
+                  "  Startpunkte: 19 Deathmatch, 1 Koop\n"
+                  "  Je Deathmatch-Start: 0,0 Waffen, 0,0 Munition, 0,0 Gesundheit, 0,0 Rüstung\n"
+                  "  19 Deathmatch-Startpunkte: ein Deathmatch bricht beim Laden ab (höchstens 16)\n");
 }
 
 // The two transfers in text mode, each named as what it did with the figures of the level
@@ -345,9 +357,9 @@ TEST_F(LevelCheck, ControlCharactersOfNamesAreEscaped)
     put("maps/nel\xc2\x85-csi\xc2\x9b-\xc3\xa4.map", TestMap::grid(1, 1));  // C1 controls of UTF-8, then an "ä"
     const CheckerRun table = check(work.path(), {QStringLiteral("--tsv"), QStringLiteral("maps")});
     EXPECT_EQ(table.out, kHeader +
-                             "maps/cr\\x0d-esc\\x1b[31m.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t\n"
-                             "maps/del\\x7f-bell\\x07.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t\n"
-                             "maps/nel\\xc2\\x85-csi\\xc2\\x9b-\xc3\xa4.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t\n");
+                             "maps/cr\\x0d-esc\\x1b[31m.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t0\t\n"
+                             "maps/del\\x7f-bell\\x07.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t0\t\n"
+                             "maps/nel\\xc2\\x85-csi\\xc2\\x9b-\xc3\xa4.map\toriginal\t7\t1\t4\t0\t1\t1\t0\t0\t\n");
     const CheckerRun plain = check(work.path(), {QStringLiteral("maps")});
     const QList<QByteArray> lines = plain.out.split('\n');
     ASSERT_EQ(lines.size(), 3 * 3 + 1) << plain.out.constData();
@@ -359,6 +371,113 @@ TEST_F(LevelCheck, ControlCharactersOfNamesAreEscaped)
     }
 }
 
+// The play findings: counted in the table's `spiel`, each in full in the plain lines, a
+// train's and a lonely rotating sector's under their headings, the others after the faults;
+// the deathmatch supply after the starts.
+TEST_F(LevelCheck, PlayFindingsInBothReports)
+{
+    const auto effector = [](int sector, int lowTag, int highTag) {
+        return TestSprite{100 + 512 * sector, 100, 0, sector, 1, lowTag, highTag};
+    };
+    TestMap many = TestMap::grid(2, 1);
+    many.sectors[1].lowTag = 3;
+    many.sprites = {TestSprite{300, 300}, effector(0, 0, 5), effector(0, 6, 0)};
+    for (int tag = 11; tag <= 14; ++tag) many.sprites.push_back(effector(1, 7, tag));
+    many.sprites.push_back(TestSprite{700, 300, 0, 1, 51, 5});                  // an item of skill tag 5
+    many.sprites.push_back(TestSprite{300, 300, 0, 0, kTestPlayerPicture, 0});  // a deathmatch start
+    many.sprites.push_back(TestSprite{300, 300, 0, 0, 22, 0});                  // a weapon
+    put("maps/many.map", many);
+    TestMap lonely = TestMap::grid(1, 1);
+    lonely.sprites = {TestSprite{300, 300}, effector(0, 0, 2)};
+    put("maps/lonely.map", lonely);
+
+    const CheckerRun table = check(work.path(), {QStringLiteral("--tsv"), QStringLiteral("maps")});
+    EXPECT_EQ(table.status, 0) << table.err.constData();
+    EXPECT_EQ(table.out, kHeader +
+                             "maps/lonely.map\tport\t7\t1\t4\t2\t1\t1\t0\t1\tSE 0 ohne Drehpunkt: Sprite 1 (Hitag 2)\n"
+                             "maps/many.map\tstartet_nicht\t7\t2\t8\t10\t2\t1\t0\t7\tZug ohne normalen "
+                             "Nachbarsektor: Sprite 2 (SE 6, Sektor 0); SE 0 ohne Drehpunkt: Sprite 1 (Hitag 5)\n")
+        << table.out.constData();
+
+    const CheckerRun plain = check(work.path(), {QStringLiteral("maps/many.map")});
+    const QByteArray teleporter =
+        "  Teleporter ohne Gegenstück: Sprite %1 (Hitag %2): kein anderes SE 7 oder SE 23 "
+        "trägt Hitag %2; er bringt niemanden weg.\n";
+    QByteArray teleporters;
+    for (int s = 3; s <= 6; ++s) {
+        teleporters +=
+            QByteArray(teleporter).replace("%1", QByteArray::number(s)).replace("%2", QByteArray::number(s + 8));
+    }
+    EXPECT_EQ(plain.out,
+              "maps/many.map\n"
+              "  Kartenversion 7, 2 Sektoren, 8 Wände, 10 Sprites\n"
+              "  Startpunkte: 2 Deathmatch, 1 Koop\n"
+              "  Je Deathmatch-Start: 0,5 Waffen, 0,0 Munition, 0,0 Gesundheit, 0,0 Rüstung\n"
+              "  Startet in keinem Spiel:\n"
+              "    Zug ohne normalen Nachbarsektor: Sprite 2 (SE 6, Sektor 0): kein Nachbarsektor hat Hitag 0 "
+              "und Lotag unter 3. Kein Spiel lädt die Karte („Subway found no zero'd sectors with "
+              "locators“).\n"
+              "  Läuft nur mit einem Port:\n"
+              "    SE 0 ohne Drehpunkt: Sprite 1 (Hitag 5) hat kein SE 1 mit Hitag 5. Das Originalspiel "
+              "bricht beim Laden ab („Found lonely Sector Effector“), ein Port lässt den Sektor "
+              "stillstehen.\n"
+              "  Gegenstand erscheint nie: Sprite 7 (Bild 51, Lotag 5): das Spiel setzt ihn bei keinem "
+              "Schwierigkeitsgrad ein (höchstens 4).\n" +
+                  teleporters)
+        << plain.out.constData();
+}
+
+// Bytes of a name that belong to no UTF-8 character are escaped one by one, the characters
+// around them kept: a lone 0x9B (which some terminals take for a control), 0xFF, a character
+// cut short; "Û" (C3 9B), whose second byte is 0x9B, stays as it is. The report stays UTF-8.
+TEST_F(LevelCheck, BytesThatAreNoUtf8AreEscapedSoTheReportStaysUtf8)
+{
+    const struct {
+        QByteArray name;
+        QByteArray shown;
+    } cases[] = {
+        {"maps/a\x9b-\xff-\xc3\x9b.map", "maps/a\\x9b-\\xff-\xc3\x9b.map"},
+        {"maps/b\xe2\x82-\xc3.map", "maps/b\\xe2\\x82-\\xc3.map"},                    // cut short
+        {"maps/c\xc0\xaf-\xed\xa0\x80.map", "maps/c\\xc0\\xaf-\\xed\\xa0\\x80.map"},  // too long, a surrogate
+        {"maps/d\xe2\x82\xac-\xf0\x9f\x8e\xae.map", "maps/d\xe2\x82\xac-\xf0\x9f\x8e\xae.map"},  // € and a 4-byte one
+    };
+    for (const auto& c : cases) writeBytes(at(c.name), TestMap::grid(1, 1).bytes());
+    const CheckerRun table = check(work.path(), {QStringLiteral("--tsv"), QStringLiteral("maps")});
+    QByteArray expected = kHeader;
+    for (const auto& c : cases) expected += c.shown + "\toriginal\t7\t1\t4\t0\t1\t1\t0\t0\t\n";
+    EXPECT_EQ(table.out, expected) << table.out.constData();
+    EXPECT_TRUE(QString::fromUtf8(table.out).toUtf8() == table.out);  // no byte replaced: valid UTF-8
+    const CheckerRun plain = check(work.path(), {QStringLiteral("maps")});
+    EXPECT_TRUE(plain.out.startsWith(cases[0].shown + '\n')) << plain.out.constData();
+    EXPECT_TRUE(QString::fromUtf8(plain.out).toUtf8() == plain.out);
+    for (const auto& c : cases) ::unlink(at(c.name).constData());  // Qt's removal cannot name them
+}
+
+// With --bild the places of the play findings are marked in the picture, as in the tip: a
+// teleporter without a partner gets magenta pixels, its partner takes them away.
+TEST_F(LevelCheck, PicturesMarkThePlayFindings)
+{
+    TestMap alone = TestMap::grid(2, 1);
+    alone.sprites = {TestSprite{700, 300, 0, 1, 1, 7, 4}};
+    TestMap paired = alone;
+    paired.sprites.push_back(TestSprite{300, 300, 0, 0, 1, 23, 4});
+    put("alone.map", alone);
+    put("paired.map", paired);
+    const CheckerRun run = check(work.path(), {QStringLiteral("--bild"), QStringLiteral("pics"),
+                                               QStringLiteral("alone.map"), QStringLiteral("paired.map")});
+    EXPECT_EQ(run.status, 0) << run.err.constData();
+    const auto magentaPixels = [this](const char* name) {
+        const QImage picture(work.filePath(QStringLiteral("pics/") + QString::fromLatin1(name)));
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) count += picture.pixelColor(x, y) == QColor(0xc0, 0, 0xc0);
+        }
+        return count;
+    };
+    EXPECT_GT(magentaPixels("alone.png"), 0);
+    EXPECT_EQ(magentaPixels("paired.png"), 0);
+}
+
 // A picture is written through a work file: one that cannot be written completely (here a
 // file-size limit smaller than the picture) leaves the picture that was there, or none.
 TEST_F(LevelCheck, APictureThatCannotBeWrittenLeavesTheOldOne)
@@ -368,16 +487,20 @@ TEST_F(LevelCheck, APictureThatCannotBeWrittenLeavesTheOldOne)
     writeBytes(at("pics/old.png"), "the picture of an earlier run");
     const auto smallFiles = [](QProcess& process) {
         process.setChildProcessModifier([] {
-            const struct rlimit limit{200, 200};
+            const struct rlimit limit {
+                200, 200
+            };
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
     };
-    const CheckerRun run = check(work.path(), {QStringLiteral("--bild"), QStringLiteral("pics"), QStringLiteral("old.map"),
-                                               QStringLiteral("new.map")},
-                                 false, smallFiles);
+    const CheckerRun run =
+        check(work.path(),
+              {QStringLiteral("--bild"), QStringLiteral("pics"), QStringLiteral("old.map"), QStringLiteral("new.map")},
+              false, smallFiles);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "levrado-pruefen: Bild pics/old.png nicht geschrieben: E/A-Fehler 112\n"
-                       "levrado-pruefen: Bild pics/new.png nicht geschrieben: E/A-Fehler 112\n");
+    EXPECT_EQ(run.err,
+              "levrado-pruefen: Bild pics/old.png nicht geschrieben: E/A-Fehler 112\n"
+              "levrado-pruefen: Bild pics/new.png nicht geschrieben: E/A-Fehler 112\n");
     EXPECT_TRUE(run.out.startsWith("old.map\n")) << run.out.constData();
     QFile old(work.filePath(QStringLiteral("pics/old.png")));
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
@@ -386,7 +509,8 @@ TEST_F(LevelCheck, APictureThatCannotBeWrittenLeavesTheOldOne)
               QStringList{QStringLiteral("old.png")});
 
     // Without the limit the old picture is replaced.
-    EXPECT_EQ(check(work.path(), {QStringLiteral("--bild"), QStringLiteral("pics"), QStringLiteral("old.map")}).status, 0);
+    EXPECT_EQ(check(work.path(), {QStringLiteral("--bild"), QStringLiteral("pics"), QStringLiteral("old.map")}).status,
+              0);
     EXPECT_EQ(QImage(work.filePath(QStringLiteral("pics/old.png"))).size(), QSize(256, 256));
 }
 
@@ -394,8 +518,8 @@ TEST_F(LevelCheck, APictureThatCannotBeWrittenLeavesTheOldOne)
 TEST_F(LevelCheck, AReportThatCannotBeWrittenHasItsOwnStatus)
 {
     put("a.map", TestMap::grid(1, 1));
-    for (const QStringList& args : {QStringList{QStringLiteral("a.map")},
-                                    QStringList{QStringLiteral("--tsv"), QStringLiteral("a.map")}}) {
+    for (const QStringList& args :
+         {QStringList{QStringLiteral("a.map")}, QStringList{QStringLiteral("--tsv"), QStringLiteral("a.map")}}) {
         const CheckerRun run = check(work.path(), args, false, [](QProcess& process) {
             process.setStandardOutputFile(QStringLiteral("/dev/full"));
         });
@@ -404,4 +528,12 @@ TEST_F(LevelCheck, AReportThatCannotBeWrittenHasItsOwnStatus)
     }
     const CheckerRun help = check(work.path(), {QStringLiteral("--help")});
     EXPECT_TRUE(help.out.contains("3, wenn der Bericht nicht geschrieben\nwerden konnte")) << help.out.constData();
+    EXPECT_EQ(help.status, 0);
+    // The help and the version that cannot be written end with 1, as Levrado's other programs.
+    for (const char* option : {"--help", "--version"}) {
+        const CheckerRun full = check(work.path(), {QString::fromLatin1(option)}, false, [](QProcess& process) {
+            process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        });
+        EXPECT_EQ(full.status, 1) << option;
+    }
 }

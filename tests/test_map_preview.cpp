@@ -62,6 +62,42 @@ QImage embeddedImage(const QString& tip)
 
 MapFileBytes fileOf(const QByteArray& bytes) { return MapFileBytes{FileStamp{}, bytes, QString()}; }
 
+TestSprite spriteAt(int x, int y, int picture, int lowTag)
+{
+    TestSprite sprite;
+    sprite.x = x;
+    sprite.y = y;
+    sprite.picture = picture;
+    sprite.lowTag = lowTag;
+    return sprite;
+}
+
+// Pictures of the game the play findings look at.
+constexpr int kSectorEffector = 1;
+constexpr int kAmmo = 40;
+constexpr int kCardReader = 130;
+constexpr int kEnemy = 1680;
+
+// Whether the ring of a finding surrounds (x, y): its colour three pixels away on each side,
+// not at the centre.
+bool ringAt(const QImage& image, int x, int y)
+{
+    return image.pixelColor(x - 3, y) == mapcolors::Finding && image.pixelColor(x + 3, y) == mapcolors::Finding &&
+           image.pixelColor(x, y - 3) == mapcolors::Finding && image.pixelColor(x, y + 3) == mapcolors::Finding &&
+           image.pixelColor(x, y) != mapcolors::Finding && image.pixelColor(x + 5, y) != mapcolors::Finding;
+}
+
+// The paragraphs of a tip in order, their style and their text.
+QList<std::pair<QString, QString>> tipParagraphs(const QString& tip)
+{
+    QList<std::pair<QString, QString>> paragraphs;
+    const QRegularExpression paragraph(QStringLiteral("<p style=\"([^\"]*)\">([^<]*)</p>"));
+    for (const QRegularExpressionMatch& match : paragraph.globalMatch(tip)) {
+        paragraphs.append({match.captured(1), match.captured(2)});
+    }
+    return paragraphs;
+}
+
 }  // namespace
 
 TEST(MapPicture, SolidAndSharedWallsInTheirColoursAndTheStartWithItsHeading)
@@ -97,6 +133,55 @@ TEST(MapPicture, SolidAndSharedWallsInTheirColoursAndTheStartWithItsHeading)
     const QImage turned = paintMapOutline(outlineOfMap(map));
     EXPECT_EQ(turned.pixelColor(68, 128 + 9), mapcolors::Start);
     EXPECT_NE(turned.pixelColor(68 + 9, 128), mapcolors::Start);
+}
+
+// Each play finding's place ringed in magenta, also in the PNG the tip and the checker show;
+// a place beyond the picture a magenta wedge at its edge; a finding without a place no mark.
+TEST(MapPicture, PlayFindingsRingedAtTheirPlaces)
+{
+    TestMap map = TestMap::grid(2, 1, 1000);  // scaled by 0.12: x 8-248, y 68-188
+    map.startX = 500;
+    map.startY = 500;                                                // at (68, 128): in its sector
+    map.sprites.push_back(spriteAt(1500, 500, kSectorEffector, 7));  // a teleporter without partner, at (188, 128)
+    map.sprites.push_back(spriteAt(1000, 900000, kAmmo, 5));         // never appears, far below
+    const MapReading reading = readMap(map.bytes());
+    ASSERT_TRUE(reading.level);
+    ASSERT_EQ(reading.level->play.findings.size(), 2u);
+    const QImage image = paintMapOutline(outlineOf(*reading.level));
+    EXPECT_TRUE(ringAt(image, 188, 128));
+    EXPECT_EQ(image.pixelColor(128, 246), mapcolors::Finding);  // the wedge at the bottom edge
+    EXPECT_EQ(image.pixelColor(68, 128), mapcolors::Start);
+    EXPECT_FALSE(colorNear(image, 68, 128, mapcolors::Finding));
+    const QImage png = QImage::fromData(mapPicturePng(*reading.level), "PNG").convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(ringAt(png, 188, 128));
+
+    // The header's start in a column of its room: ringed, and the start still shows inside.
+    TestMap column = TestMap::grid(1, 1, 1000);  // x and y 8-248
+    const std::vector<TestWall> pillar{{400, 400, 5}, {600, 400, 6}, {600, 600, 7}, {400, 600, 4}};
+    column.walls.insert(column.walls.end(), pillar.begin(), pillar.end());
+    column.sectors[0].wallCount = 8;
+    column.startX = 500;
+    column.startY = 500;  // at (128, 128)
+    const MapReading inColumn = readMap(column.bytes());
+    ASSERT_TRUE(inColumn.level);
+    ASSERT_EQ(inColumn.level->play.findings.size(), 1u);
+    const QImage columnImage = paintMapOutline(outlineOf(*inColumn.level));
+    EXPECT_TRUE(ringAt(columnImage, 128, 128));
+    EXPECT_EQ(columnImage.pixelColor(128, 128), mapcolors::Start);
+
+    // The start far away and in no sector: a magenta border around its yellow wedge.
+    TestMap far = TestMap::grid(2, 1, 1000);
+    far.startY = 900000;
+    const QImage farImage = paintMapOutline(outlineOf(readMap(far.bytes()).level.value_or(MapLevel{})));
+    EXPECT_EQ(farImage.pixelColor(128, 243), mapcolors::Start);
+    EXPECT_EQ(farImage.pixelColor(128, 236), mapcolors::Finding);
+
+    // Without findings, nothing in their colour.
+    map.sprites.clear();
+    const QImage plain = paintMapOutline(outlineOfMap(map));
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) ASSERT_NE(plain.pixelColor(x, y), mapcolors::Finding) << x << "," << y;
+    }
 }
 
 TEST(MapPreviewText, PictureFactsAndWarningOrWhyItIsNoMap)
@@ -434,6 +519,22 @@ TEST_F(PreviewInWindows, MainListAndImportList)
     EXPECT_TRUE(tip.contains(QStringLiteral("Läuft nur mit einem Port")));
 }
 
+// The import window's tip is the level list's: the play findings below, their places ringed.
+TEST_F(PreviewInWindows, TheImportListsTipShowsThePlayFindings)
+{
+    TestMap map = TestMap::grid(2, 1, 1000);                         // scaled by 0.12: x 8-248, y 68-188
+    map.sprites.push_back(spriteAt(1500, 500, kSectorEffector, 7));  // at (188, 128)
+    map.write(elsewhere.filePath(QStringLiteral("floppy/TELE.MAP")));
+    MOXELForm->mportClick();
+    processEvents(50);
+    ASSERT_TRUE(imfroma->isVisible());
+    hover(imfroma->FileListBox1, QStringLiteral("TELE.MAP"));
+    const QString tip = settledTip();
+    EXPECT_TRUE(tip.contains(QStringLiteral("color:#c000c0\">Teleporter ohne Gegenstück: Sprite 0 (Hitag 0)</p>")))
+        << tip.toStdString();
+    EXPECT_TRUE(ringAt(embeddedImage(tip).convertToFormat(QImage::Format_RGB32), 188, 128));
+}
+
 // F5 reads the list again: the row under the mouse may now be another file, so the tip goes,
 // and resting the mouse there again shows that file's.
 TEST_F(PreviewInWindows, NoStaleTipAfterTheListIsReadAgain)
@@ -533,4 +634,78 @@ TEST(MapPreviewText, StartsTooManyStartsAndATextTransfersDamage)
     }
     const QString sound = mapPreviewTip(fileOf(levelHoldingCrLf().bytes()));
     EXPECT_FALSE(sound.contains(QStringLiteral("übertragen"))) << sound.toStdString();
+}
+
+// The play findings below the faults, in magenta, the most serious kinds first: at most three
+// lines of a kind and five in all, the rest counted; a lonely SE 0 under the port heading, a
+// train without a neighbour under its own heading above it; the deathmatch supply after the
+// starts.
+TEST(MapPreviewText, PlayFindingsBelowTheFaultsCutToFiveLines)
+{
+    TestMap map = TestMap::grid(2, 1);
+    map.walls[1].nextSector = 0;  // one fault of structure
+    for (int s = 0; s < 4; ++s) map.sprites.push_back(spriteAt(-5000 - s, 0, kTestPlayerPicture, 1));  // co-op, outside
+    map.sprites.push_back(spriteAt(900, 100, kAmmo, 5));
+    map.sprites.push_back(spriteAt(100, 100, kCardReader, 1));  // blue, and no blue card
+    map.sprites.push_back(spriteAt(200, 200, kEnemy, 0));       // and no way to end the level
+    map.sprites.push_back(spriteAt(300, 300, kSectorEffector, 7));
+    map.sprites.push_back(spriteAt(900, 300, kAmmo, 5));
+    map.sprites.push_back(spriteAt(400, 400, kSectorEffector, 0));  // lonely
+    const QString tip = mapPreviewTip(fileOf(map.bytes()));
+    const QList<std::pair<QString, QString>> paragraphs = tipParagraphs(tip);
+    const QString magenta = QStringLiteral("margin:0; color:#c000c0");
+    QStringList section;
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        if (paragraphs[i].first != magenta) continue;
+        if (first < 0) first = i;
+        section.append(paragraphs[i].second);
+    }
+    EXPECT_EQ(section,
+              (QStringList{QStringLiteral("Startpunkt in keinem Sektor: Sprite 0"),
+                           QStringLiteral("Startpunkt in keinem Sektor: Sprite 1"),
+                           QStringLiteral("Startpunkt in keinem Sektor: Sprite 2"), QStringLiteral("… und 1 weitere"),
+                           QStringLiteral("Kartenleser ohne Schlüsselkarte: "
+                                          "Sprite 5 (blau)"),
+                           QStringLiteral("Kein Levelende: kein Nuke-Button, kein Ausgangssektor, kein "
+                                          "Ausgangsschalter und kein Endgegner"),
+                           QStringLiteral("… und 3 weitere Befunde")}))
+        << tip.toStdString();
+    ASSERT_GT(first, 0);
+    EXPECT_TRUE(paragraphs[first - 1].second.startsWith(QStringLiteral("1 Mangel:")));  // below the faults
+    EXPECT_EQ(first + section.size(), paragraphs.size());
+    EXPECT_TRUE(tip.contains(QStringLiteral("font-weight:bold\">Läuft nur mit einem Port:</p>")));
+    EXPECT_TRUE(tip.contains(QStringLiteral("margin-left:10px\">SE 0 ohne Drehpunkt: Sprite 9 (Hitag 0)</p>")));
+    EXPECT_FALSE(tip.contains(QStringLiteral("Startet in keinem Spiel")));
+    EXPECT_FALSE(tip.contains(QStringLiteral("Je Deathmatch-Start")));  // the header's start alone
+    // Every finding ringed, also those the section leaves out: the last teleporter's, at (300, 300).
+    const QImage picture = embeddedImage(tip).convertToFormat(QImage::Format_RGB32);
+    const MapOutline outline = outlineOfMap(map);
+    ASSERT_EQ(outline.findings.size(), 9);  // all but the level's end
+    for (const MapOutlinePlace& place : outline.findings) {
+        if (place.beyond) continue;
+        EXPECT_TRUE(ringAt(picture, place.at.toPoint().x(), place.at.toPoint().y())) << place.at.x();
+    }
+
+    // One left over: in the singular.
+    map.sprites[7].picture = 0;
+    map.sprites[8].picture = 0;
+    const QList<std::pair<QString, QString>> oneLeft = tipParagraphs(mapPreviewTip(fileOf(map.bytes())));
+    EXPECT_EQ(oneLeft.constLast().second, QStringLiteral("… und 1 weiterer Befund"));
+
+    TestMap train = TestMap::grid(1, 1).withStarts(1, 0);
+    train.sprites.push_back(spriteAt(100, 100, kSectorEffector, 6));
+    train.sprites.push_back(spriteAt(300, 300, 22, 0));  // a weapon
+    train.sprites.push_back(spriteAt(310, 300, 54, 0));  // armour
+    const QList<std::pair<QString, QString>> trainLines = tipParagraphs(mapPreviewTip(fileOf(train.bytes())));
+    QStringList texts;
+    for (const auto& line : trainLines) texts.append(line.second);
+    const qsizetype starts = texts.indexOf(QStringLiteral("Startpunkte: 2 Deathmatch, 1 Koop"));
+    ASSERT_GE(starts, 0) << texts.join(u'|').toStdString();
+    EXPECT_EQ(texts.mid(starts + 1, 3),
+              (QStringList{QStringLiteral("Je Deathmatch-Start: 0,5 Waffen, 0,0 Munition, 0,0 Gesundheit, 0,5 Rüstung"),
+                           QStringLiteral("Startet in keinem Spiel:"),
+                           QStringLiteral("Zug ohne normalen Nachbarsektor: Sprite 1 (SE 6, Sektor 0)")}));
+    EXPECT_EQ(trainLines[starts + 2].first, QStringLiteral("margin:0; color:#b00000; font-weight:bold"));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Läuft nur mit einem Port:")));
 }

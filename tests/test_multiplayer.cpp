@@ -6,6 +6,7 @@
 #include "common/game/GameConfig.h"
 #include "common/launch/Launcher.h"
 #include "common/launch/LocalNetCheck.h"
+#include "common/launch/NativePort.h"
 #include "common/maps/MapPreviewReader.h"
 #include "units/MOXEL2u.h"
 #include "units/multiu.h"
@@ -23,6 +24,8 @@
 #include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -606,17 +609,35 @@ TEST_F(MultiPlayer, TabOrderOfTheNetworkPage)
         visited.append(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    const QList<QWidget*> expected{MultiPlay->Button2,   MultiPlay->PageControl1->findChild<QTabBar*>(),
-                                   MultiPlay->AlleHier,  MultiPlay->NetzTest,
-                                   MultiPlay->TrackBar2,
-                                   MultiPlay->Name,      MultiPlay->Edit1,
-                                   MultiPlay->Edit2,     MultiPlay->Edit3,
-                                   MultiPlay->Edit4,     MultiPlay->Edit5,
-                                   MultiPlay->Edit6,     MultiPlay->Edit7,
-                                   MultiPlay->Edit8,     MultiPlay->Edit9,
-                                   MultiPlay->Edit10};
+    const QList<QWidget*> expected{MultiPlay->Button2,  MultiPlay->PageControl1->findChild<QTabBar*>(),
+                                   MultiPlay->NetzTest, MultiPlay->TrackBar2,
+                                   MultiPlay->AlleHier, MultiPlay->Name,
+                                   MultiPlay->Edit1,    MultiPlay->Edit2,
+                                   MultiPlay->Edit3,    MultiPlay->Edit4,
+                                   MultiPlay->Edit5,    MultiPlay->Edit6,
+                                   MultiPlay->Edit7,    MultiPlay->Edit8,
+                                   MultiPlay->Edit9,    MultiPlay->Edit10};
     EXPECT_EQ(visited, expected);
+}
 
+// The keyboard's way to the network test: from the close button Tab to the page tabs, Tab to
+// the test button, Space presses it; the box for every player on this computer stays as it was.
+TEST_F(MultiPlayer, FromThePageTabsTabReachesTheNetworkTest)
+{
+    const QString commit = game->installStandIn(QStringLiteral("commit.exe"));
+    open();
+    activate(MultiPlay);
+    MultiPlay->PageControl1->setCurrentWidget(MultiPlay->TabSheet2);
+    MultiPlay->Button2->setFocus();
+    QTest::keyClick(MultiPlay->Button2, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), MultiPlay->PageControl1->findChild<QTabBar*>());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), MultiPlay->NetzTest);
+    QTest::keyClick(MultiPlay->NetzTest, Qt::Key_Space);
+    EXPECT_FALSE(MultiPlay->AlleHier->isChecked());
+    const QList<Launch> launched = GameDir::launches(commit);
+    ASSERT_EQ(launched.size(), 1);
+    EXPECT_EQ(launched[0].args, (QStringList{QStringLiteral("-map"), QStringLiteral("MYMAP.MAP")}));
 }
 
 TEST_F(MultiPlayer, TheMainMenuShortcutsActHereToo)
@@ -654,6 +675,122 @@ TEST_F(MultiPlayer, TheLocalTestCheckBoxIsWhiteUncheckedAndKeepsItsStateBetweenS
     close();
     open();
     EXPECT_TRUE(box->isChecked());
+}
+
+namespace {
+
+void writeProgramFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A DOS program, and a script carrying Levrado's file mark as its wrappers for the port do.
+QByteArray dosProgram() { return QByteArray("MZ") + QByteArray(0x3e, '\0'); }
+QByteArray portWrapperScript()
+{
+    return QByteArrayLiteral("#!/bin/sh\n# Levrado-Datei 1.0: a wrapper for the port.\n");
+}
+
+// A level of two rooms with 8 deathmatch and 8 co-op starts and, in its first room, a sprite
+// of `picture` with `lowTag`.
+TestMap levelWith(int picture, int lowTag)
+{
+    TestMap map = TestMap::grid(2, 1).withStarts(7, 0).withStarts(7, 1);
+    TestSprite sprite;
+    sprite.x = 300;
+    sprite.y = 300;
+    sprite.picture = picture;
+    sprite.lowTag = lowTag;
+    map.sprites.push_back(sprite);
+    return map;
+}
+
+}  // namespace
+
+// When the program a page starts does not start the level, its line says so in red in place
+// of the count: the DOS game a level with a lonely SE 0, a port one whose header's start lies
+// in no sector, no game one with a train without a plain neighbour. The page's program is
+// told as the test finds it: the game on "Virtuell", the network launcher on "Netzwerk".
+TEST_F(MultiPlayer, TheStartLinesSayWhenThePagesProgramDoesNotStartTheLevel)
+{
+    MapPreviewReader::forgetAll();
+    constexpr int kSectorEffector = 1;
+    levelWith(kSectorEffector, 0).write(game->file(QStringLiteral("MYMAP.MAP")));  // a lonely SE 0
+    TestMap away = levelWith(0, 0);
+    away.startX = -5000;  // the header's start in no sector
+    away.write(game->file(QStringLiteral("NEXT.MAP")));
+    game->write(QStringLiteral("commit.dat"), commitDat("3", "5"));
+    writeProgramFile(game->file(QStringLiteral("duke3d.exe")), dosProgram());
+    writeProgramFile(game->file(QStringLiteral("commit.exe")), portWrapperScript());
+    const auto colour = [](const QLabel* line) { return line->palette().color(QPalette::WindowText); };
+    const QColor red(255, 0, 0);
+    const QColor white(Qt::white);
+    const auto showsAfterActivation = [&](const std::function<void()>& change, const QString& virtualLine,
+                                          const QString& networkLine) {
+        activate(MOXELForm);
+        change();
+        activate(MultiPlay);
+        const bool shown = QTest::qWaitFor(
+            [&] { return MultiPlay->VirStarts->text() == virtualLine && MultiPlay->NetzStarts->text() == networkLine; },
+            5000);
+        EXPECT_TRUE(shown) << MultiPlay->VirStarts->text().toStdString() << " | "
+                           << MultiPlay->NetzStarts->text().toStdString();
+    };
+
+    open();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !MultiPlay->VirStarts->text().isEmpty(); }, 5000));
+    EXPECT_EQ(MultiPlay->VirStarts->text(), QStringLiteral("DOS-Spiel startet nicht"));
+    EXPECT_EQ(colour(MultiPlay->VirStarts), red);
+    EXPECT_EQ(MultiPlay->NetzStarts->text(), QStringLiteral("Startpunkte: 8 DM, 8 Koop"));
+    EXPECT_EQ(colour(MultiPlay->NetzStarts), white);
+
+    // The port's wrapper as the game: the count.
+    showsAfterActivation([&] { writeProgramFile(game->file(QStringLiteral("duke3d.exe")), portWrapperScript()); },
+                         QStringLiteral("Startpunkte: 8 DM"), QStringLiteral("Startpunkte: 8 DM, 8 Koop"));
+    EXPECT_EQ(colour(MultiPlay->VirStarts), white);
+
+    // The header's start in no sector: neither wrapper starts it.
+    showsAfterActivation(
+        [&] {
+            selectLevel(QStringLiteral("NEXT.MAP"));
+            MOXELForm->AufMultiplayertesten1->trigger();
+        },
+        QStringLiteral("Port startet nicht"), QStringLiteral("Port startet nicht"));
+    EXPECT_EQ(colour(MultiPlay->VirStarts), red);
+    EXPECT_EQ(colour(MultiPlay->NetzStarts), red);
+
+    // The DOS game starts it; a game that is not there counts as the DOS game too.
+    showsAfterActivation([&] { writeProgramFile(game->file(QStringLiteral("duke3d.exe")), dosProgram()); },
+                         QStringLiteral("Startpunkte: 8 DM"), QStringLiteral("Port startet nicht"));
+    EXPECT_EQ(colour(MultiPlay->VirStarts), white);
+    showsAfterActivation([&] { QFile::remove(game->file(QStringLiteral("commit.exe"))); },
+                         QStringLiteral("Startpunkte: 8 DM"), QStringLiteral("Startpunkte: 8 DM, 8 Koop"));
+
+    // A train without a plain neighbour (a room of its own): no game starts the level.
+    showsAfterActivation(
+        [&] {
+            TestMap train = TestMap::grid(1, 1).withStarts(7, 0).withStarts(7, 1);
+            train.sprites.push_back(levelWith(kSectorEffector, 6).sprites.back());
+            train.write(game->file(QStringLiteral("NEXT.MAP")));
+            writeProgramFile(game->file(QStringLiteral("commit.exe")), portWrapperScript());
+        },
+        QStringLiteral("Startet in keinem Spiel"), QStringLiteral("Startet in keinem Spiel"));
+    EXPECT_EQ(colour(MultiPlay->VirStarts), red);
+    EXPECT_EQ(colour(MultiPlay->NetzStarts), red);
+
+    // Each text fits its line.
+    for (const char* text :
+         {"DOS-Spiel startet nicht", "Port startet nicht", "Startet in keinem Spiel", "Startpunkte: 16 DM, 16 Koop"}) {
+        for (QLabel* line : {MultiPlay->VirStarts, MultiPlay->NetzStarts}) {
+            EXPECT_EQ(line->width(), 150);
+            EXPECT_LE(line->fontMetrics().horizontalAdvance(QString::fromUtf8(text)), line->width()) << text;
+        }
+    }
+    MapPreviewReader::forgetAll();
 }
 
 class LocalTest : public MultiPlayer {
@@ -728,12 +865,18 @@ TEST_F(LocalTest, EachRefusalWritesNothingAndStartsNothing)
          },
          true, levelFileMissingMessage(QStringLiteral("MYMAP.MAP"))},
         {"no network launcher", [] {}, true, programNotFoundMessage(QStringLiteral("commit.exe"))},
+        // The same second line as the launcher's box: how to put the port's wrappers here.
+        {"no network launcher, the port there", [this] { game->installStandIn(QStringLiteral("eduke32"), programs); },
+         true,
+         programNotFoundMessage(QStringLiteral("commit.exe")) + u'\n' +
+             readyPortLine(game->pathBytes(), installedEinrichten(QFile::encodeName(programs)))},
         {"a Windows program", [this, &windowsProgram] { game->write(QStringLiteral("commit.exe"), windowsProgram); },
          true, windowsLauncherMessage()},
         {"another native program", [this] { game->installStandIn(QStringLiteral("commit.exe")); }, true,
          foreignNativeLauncherMessage(game->file(QStringLiteral("commit.exe")))},
+        // Named as the directory spells it.
         {"the DOS program without DOSBox", [this] { dosLauncher(); }, true,
-         dosBoxMissingMessage(QStringLiteral("commit.exe"))},
+         dosBoxMissingMessage(QStringLiteral("COMMIT.EXE"))},
         {"no levrado-netztest",
          [this] {
              portWrapper();
@@ -745,6 +888,7 @@ TEST_F(LocalTest, EachRefusalWritesNothingAndStartsNothing)
         SCOPED_TRACE(c.what);
         QFile::remove(game->file(QStringLiteral("commit.exe")));
         QFile::remove(game->file(QStringLiteral("COMMIT.EXE")));
+        QFile::remove(programs + QStringLiteral("/eduke32"));
         game->write(QStringLiteral("MYMAP.MAP"), "map");
         netTest = game->installStandIn(QStringLiteral("levrado-netztest"), programs);
         if (c.chooseLevel) {
@@ -851,8 +995,8 @@ TEST_F(MultiPlayer, TheLevelsStartsBelowTheTestButtons)
 
     open();
     EXPECT_TRUE(QTest::qWaitFor([] { return !MultiPlay->VirStarts->text().isEmpty(); }, 5000));
-    EXPECT_EQ(MultiPlay->VirStarts->text(), QStringLiteral("1 Startpunkt"));
-    EXPECT_EQ(MultiPlay->NetzStarts->text(), QStringLiteral("Starts: 1 DM, 1 Koop"));
+    EXPECT_EQ(MultiPlay->VirStarts->text(), QStringLiteral("Startpunkte: 1 DM"));
+    EXPECT_EQ(MultiPlay->NetzStarts->text(), QStringLiteral("Startpunkte: 1 DM, 1 Koop"));
     EXPECT_EQ(labels(), (QStringList{QStringLiteral("5"), QStringLiteral("5")}));
     EXPECT_EQ(colour(MultiPlay->VirStarts), red);
     EXPECT_EQ(colour(MultiPlay->NetzStarts), red);
@@ -863,7 +1007,8 @@ TEST_F(MultiPlayer, TheLevelsStartsBelowTheTestButtons)
     activate(MOXELForm);
     TestMap::grid(2, 1).withStarts(5, 0).write(game->file(QStringLiteral("MYMAP.MAP")));
     activate(MultiPlay);
-    EXPECT_TRUE(QTest::qWaitFor([] { return MultiPlay->VirStarts->text() == QStringLiteral("6 Startpunkte"); }, 5000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return MultiPlay->VirStarts->text() == QStringLiteral("Startpunkte: 6 DM"); }, 5000))
         << MultiPlay->VirStarts->text().toStdString();
     EXPECT_EQ(colour(MultiPlay->VirStarts), QColor(Qt::white));
     EXPECT_EQ(colour(MultiPlay->NetzStarts), QColor(Qt::white));  // 6 deathmatch starts, 1 co-op start
@@ -872,8 +1017,9 @@ TEST_F(MultiPlayer, TheLevelsStartsBelowTheTestButtons)
     activate(MOXELForm);
     selectLevel(QStringLiteral("NEXT.MAP"));
     MOXELForm->AufMultiplayertesten1->trigger();
-    EXPECT_TRUE(QTest::qWaitFor([] { return MultiPlay->VirStarts->text() == QStringLiteral("8 Startpunkte"); }, 5000));
-    EXPECT_EQ(MultiPlay->NetzStarts->text(), QStringLiteral("Starts: 8 DM, 2 Koop"));
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return MultiPlay->VirStarts->text() == QStringLiteral("Startpunkte: 8 DM"); }, 5000));
+    EXPECT_EQ(MultiPlay->NetzStarts->text(), QStringLiteral("Startpunkte: 8 DM, 2 Koop"));
     EXPECT_EQ(colour(MultiPlay->VirStarts), QColor(Qt::white));
     EXPECT_EQ(colour(MultiPlay->NetzStarts), QColor(Qt::white));
     MultiPlay->TrackBar2->setValue(8);
@@ -883,7 +1029,7 @@ TEST_F(MultiPlayer, TheLevelsStartsBelowTheTestButtons)
     for (QLabel* line : {MultiPlay->VirStarts, MultiPlay->NetzStarts}) {
         EXPECT_GE(line->y(), MultiPlay->Button1->geometry().bottom());
         EXPECT_LE(line->geometry().bottom(), line->parentWidget()->height());
-        EXPECT_LE(line->fontMetrics().horizontalAdvance(QStringLiteral("Starts: 17 DM, 17 Koop")), line->width());
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(QStringLiteral("Startpunkte: 17 DM, 17 Koop")), line->width());
         EXPECT_LE(line->fontMetrics().height(), line->height());
     }
 

@@ -487,3 +487,25 @@ TEST_F(PortWrappers, TheNetworkLauncherHostsAGameAndSaysHowTheOthersJoin)
     EXPECT_TRUE(shown.contains(QStringLiteral("MYMAP.MAP")));
     expectPortFolderUntouched();
 }
+
+// The multiplayer window tells the game its pages start as the commands find it: the shipped
+// wrappers for the game and the network launcher are the port, a DOS program or one that is
+// not there the DOS game.
+TEST_F(PortWrappers, TheWrappersAreToldAsThePort)
+{
+    const QByteArray gameDir = QFile::encodeName(dir);
+    const QByteArray searchPath = QFile::encodeName(bin);
+    const QString dosGame = QStringLiteral("DUKE3D.EXE");
+    for (const ProgramCall& call : {GamePrograms::virtualMultiplayerTest(QStringLiteral("/q2"), "MYMAP"),
+                                    GamePrograms::networkMultiplayerTest("MYMAP")}) {
+        EXPECT_EQ(gameStartedBy(call.program, gameDir, searchPath), StartedGame::Port) << call.program.toStdString();
+    }
+    ASSERT_TRUE(QFile::remove(dir + QStringLiteral("/duke3d.exe")));
+    EXPECT_EQ(gameStartedBy(QStringLiteral("duke3d.exe"), gameDir, searchPath), StartedGame::Dos);
+    writeFile(dir + u'/' + dosGame, QByteArray("MZ") + QByteArray(0x3e, '\0'));
+    EXPECT_EQ(gameStartedBy(QStringLiteral("duke3d.exe"), gameDir, searchPath), StartedGame::Dos);
+    // A Linux program without Levrado's mark (the port itself under the game's name).
+    ASSERT_TRUE(QFile::remove(dir + u'/' + dosGame));
+    writeProgram(dir + QStringLiteral("/duke3d.exe"), "#!/bin/sh\necho a port\n");
+    EXPECT_EQ(gameStartedBy(QStringLiteral("duke3d.exe"), gameDir, searchPath), StartedGame::Dos);
+}

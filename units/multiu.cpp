@@ -249,10 +249,12 @@ void TMultiPlay::createMacroEdits()
 
 void TMultiPlay::setTabOrder()
 {
-    const QList<QWidget*> order{Button2,   PageControl1, KI,       monsters,  KIHelp,    MHelp,     Button1,
-                                TrackBar1, AlleHier,     NetzTest, TrackBar2, ComboBox1, ComboBox2, SerTest,
-                                Button3,   Button4,      Name,     Edit1,     Edit2,     Edit3,     Edit4,
-                                Edit5,     Edit6,        Edit7,    Edit8,     Edit9,     Edit10};
+    // The designed order; the box AlleHier, added later, comes after the designed controls of
+    // its page, so that the page tabs still lead to NetzTest.
+    const QList<QWidget*> order{Button2,   PageControl1, KI,        monsters, KIHelp,    MHelp,     Button1,
+                                TrackBar1, NetzTest,     TrackBar2, AlleHier, ComboBox1, ComboBox2, SerTest,
+                                Button3,   Button4,      Name,      Edit1,    Edit2,     Edit3,     Edit4,
+                                Edit5,     Edit6,        Edit7,     Edit8,    Edit9,     Edit10};
     for (qsizetype i = 0; i + 1 < order.size(); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
     Button2->setFocus();
 }
@@ -303,6 +305,21 @@ void TMultiPlay::showLevel(const QByteArray& levelName, const QByteArray& levelP
 
 void TMultiPlay::readStarts()
 {
+    // The programs the pages start, looked for as the tests look for them: they may have
+    // changed as the level has. One whose call cannot be made (its level's file cannot be
+    // looked at) counts as the DOS game, as one that cannot be told does.
+    const QByteArray dir = currentDirectoryBytes();
+    const QByteArray searchPath = qgetenv("PATH");
+    const auto gameOf = [&](const auto& call) {
+        try {
+            return gameStartedBy(call().program, dir, searchPath);
+        } catch (const std::exception&) {
+            return StartedGame::Dos;
+        }
+    };
+    m_virtualGame =
+        gameOf([this] { return GamePrograms::virtualMultiplayerTest(QString(), m_levelName, m_levelPath); });
+    m_networkGame = gameOf([this] { return GamePrograms::networkMultiplayerTest(m_levelName, m_levelPath); });
     m_starts.reset();
     if (!m_levelPath.isEmpty()) {
         if (const std::optional<MapPreview> preview = MapPreviewReader::cached(m_levelPath)) {
@@ -330,23 +347,33 @@ void TMultiPlay::showStarts()
         const int count = label->text().toInt(&ok);
         return ok ? count : TrackBar1->value();
     };
-    const auto show = [](QLabel* line, const QString& text, bool tooFew) {
+    const auto show = [](QLabel* line, const QString& text, bool red) {
         line->setText(text);
-        setTextColor(line, toolkitColor(tooFew ? tc::Red : tc::White));
+        setTextColor(line, toolkitColor(red ? tc::Red : tc::White));
     };
     if (!m_starts) {
         show(VirStarts, QString(), false);
         show(NetzStarts, QString(), false);
         return;
     }
-    const int deathmatch = m_starts->deathmatch;
-    const int coop = m_starts->coop;
-    show(VirStarts,
-         deathmatch == 1 ? QStringLiteral("1 Startpunkt")
-                         : QStringLiteral("%1 Startpunkte").arg(germanNumber(deathmatch)),
-         players(VirSp) > deathmatch);
-    show(NetzStarts, QStringLiteral("Starts: %1 DM, %2 Koop").arg(germanNumber(deathmatch), germanNumber(coop)),
-         players(NetzSp) > std::max(deathmatch, coop));
+    const MapStarts& starts = *m_starts;
+    // In place of the count, in red, when the page's program does not start the level.
+    const auto refusal = [&starts](StartedGame game) {
+        if (starts.noGameStarts) return QStringLiteral("Startet in keinem Spiel");
+        if (game == StartedGame::Dos && starts.dosGameRefuses) return QStringLiteral("DOS-Spiel startet nicht");
+        if (game == StartedGame::Port && starts.portRefuses) return QStringLiteral("Port startet nicht");
+        return QString();
+    };
+    const auto showOrRefusal = [&](QLabel* line, StartedGame game, const QString& count, bool tooFew) {
+        const QString refused = refusal(game);
+        show(line, refused.isEmpty() ? count : refused, tooFew || !refused.isEmpty());
+    };
+    showOrRefusal(VirStarts, m_virtualGame, QStringLiteral("Startpunkte: %1 DM").arg(germanNumber(starts.deathmatch)),
+                  players(VirSp) > starts.deathmatch);
+    showOrRefusal(
+        NetzStarts, m_networkGame,
+        QStringLiteral("Startpunkte: %1 DM, %2 Koop").arg(germanNumber(starts.deathmatch), germanNumber(starts.coop)),
+        players(NetzSp) > std::max(starts.deathmatch, starts.coop));
 }
 
 void TMultiPlay::TrackBar1Change()

@@ -3,6 +3,7 @@
 // computer, or over the network after writing the player count, the player name and the
 // chat macros into the game's configuration files.
 #include "common/game/GameConfig.h"
+#include "common/launch/Launcher.h"
 #include "common/maps/MapPreviewText.h"
 #include "platform/Edit.h"
 #include "platform/Form.h"
@@ -39,7 +40,8 @@ public:
     TTrackBar* TrackBar1 = nullptr;
     QLabel* VirSp = nullptr;
     QPushButton* Button1 = nullptr;
-    // The level's deathmatch starts, below the test button (the virtual test is a deathmatch).
+    // The level's deathmatch starts, below the test button (the virtual test is a deathmatch),
+    // or, in red, that the page's program does not start the level.
     QLabel* VirStarts = nullptr;
 
     // Page "Netzwerk".
@@ -50,7 +52,8 @@ public:
     TTrackBar* TrackBar2 = nullptr;
     QLabel* NetzSp = nullptr;
     QPushButton* NetzTest = nullptr;
-    // The level's deathmatch and co-op starts (the kind of network game is chosen in the game).
+    // The level's deathmatch and co-op starts (the kind of network game is chosen in the game),
+    // or, in red, that the page's program does not start the level.
     QLabel* NetzStarts = nullptr;
 
     // Page "Seriell".
@@ -121,10 +124,15 @@ private:
     // it; none while it is read, and for no level or no readable one.
     std::optional<MapStarts> m_starts;
     MapPreviewReader* m_startsReader = nullptr;
+    // The games the pages' programs start (the game on "Virtuell", the network launcher on
+    // "Netzwerk"), told when the starts are read.
+    StartedGame m_virtualGame = StartedGame::Dos;
+    StartedGame m_networkGame = StartedGame::Dos;
 
     void readStarts();
     void startsRead(const QByteArray& path, const std::optional<MapStarts>& starts);
-    // Shows the starts below both test buttons, red where the players outnumber them.
+    // Shows the starts below both test buttons, red where the players outnumber them, or in
+    // their place, in red, that the page's program does not start the level.
     void showStarts();
 
     void createControls();

@@ -1,5 +1,6 @@
 #include "common/fs/FileReplace.h"
 
+#include "common/fs/FileCopy.h"
 #include "common/fs/IoError.h"
 #include "common/fs/PathBytes.h"
 #include "common/text/NameBytes.h"
@@ -269,12 +270,13 @@ bool makeDirectories(const QByteArray& dir)
 
 void copyToNewFile(const QByteArray& from, const QByteArray& to, mode_t mode)
 {
-    const QByteArray bytes = readWholeFile(from);
+    struct stat info {};
+    const Descriptor source = openRegularForReading(from, info);
     // Created exclusively: whatever took the name meanwhile is never replaced.
     Descriptor file(::open(to.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (!file.isOpen()) throwIoErrorAt(errno, to);
     try {
-        writeAll(file.get(), bytes, to);
+        copyContents(source.get(), from, file.get(), to);
         if (::fchmod(file.get(), mode) != 0) throwIoErrorAt(errno, to);
         flushAndClose(file, to);
     } catch (...) {

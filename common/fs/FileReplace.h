@@ -104,8 +104,9 @@ enum class Replace { Nothing, Link };
 int placeSymbolicLink(const QByteArray& target, const QByteArray& link, Replace replace = Replace::Nothing);
 
 // Copies the regular file `from` to the new file `to` (which must not exist yet) with the
-// permission bits `mode`. Whatever takes the name meanwhile is never replaced, and a failed
-// copy leaves no part behind. Raises the standard I/O error.
+// permission bits `mode`, in blocks, holes left as holes (see copyContents). Whatever takes
+// the name meanwhile is never replaced, and a failed copy leaves no part behind. Raises the
+// standard I/O error.
 void copyToNewFile(const QByteArray& from, const QByteArray& to, mode_t mode);
 
 // Tests take the way without unnamed files through this seam; true goes back to normal.

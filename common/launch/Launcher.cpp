@@ -1,9 +1,11 @@
 #include "common/launch/Launcher.h"
 
+#include "common/fs/FileRead.h"
 #include "common/fs/FileStatus.h"
 #include "common/fs/IoError.h"
 #include "common/fs/PathBytes.h"
 #include "common/launch/DosCommand.h"
+#include "common/launch/LevradoFileMark.h"
 #include "common/launch/NativePort.h"
 #include "common/launch/ProgramKind.h"
 #include "common/launch/WineCommand.h"
@@ -192,6 +194,27 @@ LaunchPlan planLaunch(const QString& program, const QString& parameters, const Q
     case ProgramKind::NotExecutable: break;
     }
     return {{}, {}, programNotStartedMessage(program)};
+}
+
+namespace {
+constexpr qint64 kWrapperHeadBytes = 4096;
+}  // namespace
+
+StartedGame gameStartedBy(const QString& program, const QByteArray& currentDir, const QByteArray& searchPath)
+{
+    try {
+        const QByteArray path = findProgram(program, currentDir, searchPath);
+        if (path.isEmpty() || classifyProgram(path) != ProgramKind::Native) return StartedGame::Dos;
+        // A wrapper is a script that carries the mark near its top: the head is enough, also
+        // for a port's own program of many megabytes.
+        struct stat info {};
+        const FileOps::Descriptor file = FileOps::openRegularForReading(path, info);
+        const QByteArray head = FileOps::readUpTo(file.get(), kWrapperHeadBytes, path);
+        return levradoFileMarkIn(head).found ? StartedGame::Port : StartedGame::Dos;
+    } catch (const std::exception&) {
+        // Too many files open to look, or the file cannot be read: the kind cannot be told.
+        return StartedGame::Dos;
+    }
 }
 
 namespace {

@@ -37,6 +37,13 @@ struct LaunchPlan {
 LaunchPlan planLaunch(const QString& program, const QString& parameters, const QByteArray& currentDir,
                       const QByteArray& searchPath);
 
+// Which game a program text starts, its program found as StartProgram finds it in
+// `currentDir` and along `searchPath`: Levrado's wrapper for a port (a Linux program that
+// carries Levrado's file mark), or else the DOS game, also when the program is not found or
+// its kind cannot be told (it cannot be read, say).
+enum class StartedGame { Dos, Port };
+StartedGame gameStartedBy(const QString& program, const QByteArray& currentDir, const QByteArray& searchPath);
+
 // Starts `program` with `arguments` in the directory `dir`, all as the file system's bytes,
 // in a session of its own, with the environment below; nothing waits for it but a thread
 // that collects its exit status. Returns 0 or the errno value of the failure.

@@ -57,7 +57,9 @@ LocalNetCheck checkLocalNetTest(const QByteArray& levelName, const QByteArray& p
     request.level = level;
     request.players = qBound(LocalNetTest::MinPlayers, players, LocalNetTest::MaxPlayers);
     request.commit = findProgram(kLauncher, currentDir, searchPath);
-    if (request.commit.isEmpty()) return refused(programNotFoundMessage(kLauncher));
+    if (request.commit.isEmpty()) return refused(programNotFoundMessage(kLauncher, currentDir, searchPath));
+    // The program as the directory spells it (COMMIT.EXE on a copy from DOS).
+    const QString launcher = shownName(fileNameOf(request.commit));
     const ProgramKind kind = classifyProgram(request.commit);
     switch (kind) {
     case ProgramKind::DosExe:
@@ -65,9 +67,9 @@ LocalNetCheck checkLocalNetTest(const QByteArray& levelName, const QByteArray& p
     case ProgramKind::DosBatch: {
         request.game = LocalNetTest::Game::Dos;
         request.dosBox = findOnSearchPath("dosbox", searchPath);
-        if (request.dosBox.isEmpty()) return refused(dosBoxMissingMessage(kLauncher));
+        if (request.dosBox.isEmpty()) return refused(dosBoxMissingMessage(launcher));
         // What DOS cannot take (the level's name) is said now, not by every player.
-        const DosBoxCall call = dosBoxCall(kLauncher, request.commit, kind,
+        const DosBoxCall call = dosBoxCall(launcher, request.commit, kind,
                                            QStringLiteral(" -map ") + quoteArgument(argumentText(level)), currentDir);
         if (!call.problem.isEmpty()) return refused(call.problem);
         break;
@@ -77,7 +79,7 @@ LocalNetCheck checkLocalNetTest(const QByteArray& levelName, const QByteArray& p
         request.game = LocalNetTest::Game::Port;
         break;
     case ProgramKind::WindowsExe: return refused(windowsLauncherMessage());
-    case ProgramKind::NotExecutable: return refused(programNotStartedMessage(kLauncher));
+    case ProgramKind::NotExecutable: return refused(programNotStartedMessage(launcher));
     }
     const QByteArray program = localNetTestProgram();
     if (!isRegularFile(program)) return refused(localNetTestProgramMissingMessage(shownName(program)));

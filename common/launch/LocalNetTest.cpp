@@ -176,9 +176,13 @@ private:
             const bool ownCopy =
                 lower == "commit.dat" || lower == "duke3d.cfg" || hasSuffix(name, ".sav") || hasSuffix(name, ".dmo");
             if (ownCopy && entries.holds(entry, S_IFREG)) {
-                QByteArray bytes = FileOps::readWholeFile(from);
-                if (lower == "duke3d.cfg") bytes = withPlayerName(bytes, playerName(m_name, player.number));
-                FileOps::writeNewFile(to, bytes);
+                if (lower == "duke3d.cfg") {
+                    const QByteArray settings = FileOps::readWholeFile(from);
+                    FileOps::writeNewFile(to, withPlayerName(settings, playerName(m_name, player.number)));
+                } else {
+                    // A save or a demo may be large and sparse: copied in blocks, its holes kept.
+                    FileOps::copyToNewFile(from, to, 0600);
+                }
             } else if (FileOps::placeSymbolicLink(from, to) != 0) {
                 throwIoErrorAt(errno, to);
             }

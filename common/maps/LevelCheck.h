@@ -26,20 +26,28 @@ QList<QByteArray> filesOfPath(const QByteArray& path);
 // worded as Levrado's I/O messages are.
 CheckedFile checkLevelFile(const QByteArray& path);
 
-// "original" (the original game loads the level), "port" (only a port does), "keine".
+// What starts the level: "startet_nicht" (no game: a train without a plain neighbour),
+// "port" (only a port: a later version, more than the original game's counts, or a lonely
+// rotating sector), "original" (the original game too), "keine" (no level). Worst first:
+// "keine", "startet_nicht", "port", "original". The other play findings leave it alone.
 QByteArray kindOf(const CheckedFile& file);
 
 // The report, as lines ending in "\n" (UTF-8; names as the file system's bytes, every
-// control character escaped as escapedForReport does).
+// control character and every byte that is not UTF-8 escaped as escapedForReport does). The
+// table's `spiel` is the number of play findings (see PlayRules.h), apart from the faults
+// (`maengel`).
 QByteArray tableHeader();
 QByteArray tableRow(const CheckedFile& file);
-// The name, then the tip's lines indented.
+// The name, then the tip's lines indented, the deathmatch supply after the starts, and every
+// play finding in its full form: those that no game or only a port starts the level with
+// under their headings, the others after the faults.
 QByteArray plainReport(const CheckedFile& file);
 
 // Writes a tab, a line end and a backslash as \t, \n and \\, and every other control
 // character as \xHH, byte by byte: those below 0x20, 0x7F, and the C1 controls U+0080 to
-// U+009F of UTF-8 (0xC2 0x80 to 0xC2 0x9F). A terminal then shows a name as it is meant to,
-// and each file stays one line.
+// U+009F of UTF-8 (0xC2 0x80 to 0xC2 0x9F); so is every byte that is no part of a valid
+// UTF-8 sequence (a lone 0x9B, which some terminals take as a control, or 0xFF). A terminal
+// then shows a name as it is meant to, each file stays one line, and the report is UTF-8.
 QByteArray escapedForReport(QByteArrayView text);
 
 // The names of the pictures written in one run: a file's name less a final ".map" in any

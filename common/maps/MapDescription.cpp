@@ -31,6 +31,8 @@ QStringList portOnlyReasons(const MapLevel& level)
 
 QString portOnlyHeading() { return QStringLiteral("Läuft nur mit einem Port:"); }
 
+QString noGameStartsHeading() { return QStringLiteral("Startet in keinem Spiel:"); }
+
 QString mapStartsLine(const MapLevel& level)
 {
     return QStringLiteral("Startpunkte: %1 Deathmatch, %2 Koop")
@@ -70,8 +72,12 @@ QString mapFaultLine(const MapLevel& level, const QString& closing)
 
 MapTipLines mapTipLines(const MapLevel& level, const QString& damage)
 {
-    MapTipLines lines{mapFactsLine(level),    mapStartsLine(level),        portOnlyReasons(level),
+    MapTipLines lines{mapFactsLine(level),    mapStartsLine(level),        {},       portOnlyReasons(level),
                       startLimitLines(level), mapFaultLine(level, damage), QString()};
+    for (const PlayFinding& finding : level.play.findings) {
+        if (finding.kind == PlayFindingKind::TrainWithoutNeighbour) lines.noGameStarts.append(finding.shortText);
+        if (finding.kind == PlayFindingKind::LonelySectorEffector) lines.portReasons.append(finding.shortText);
+    }
     if (lines.faults.isEmpty()) lines.damage = damage;
     return lines;
 }

@@ -14,6 +14,9 @@ QString mapFactsLine(const MapLevel& level);
 QStringList portOnlyReasons(const MapLevel& level);
 // "Läuft nur mit einem Port:", the heading above those reasons.
 QString portOnlyHeading();
+// "Startet in keinem Spiel:", the heading above the findings that no game starts the level
+// with; it stands above the port's heading.
+QString noGameStartsHeading();
 
 // "Startpunkte: 8 Deathmatch, 2 Koop".
 QString mapStartsLine(const MapLevel& level);
@@ -32,12 +35,14 @@ int mapFaultTotal(const MapLevel& level);
 QString mapFaultLine(const MapLevel& level, const QString& closing = QString());
 
 // The lines a level's tip shows below its picture, in order: the facts and the starts; where
-// only a port loads it, the heading and each reason; a line for each kind of game with too
-// many starts; where it has faults, the fault line, which ends with `damage` when that is
-// given (see readLevel), or else `damage` on a line of its own.
+// no game starts it, the heading and each finding (short); where only a port loads it, the
+// heading and each reason, a lonely rotating sector's finding (short) last; a line for each
+// kind of game with too many starts; where it has faults, the fault line, which ends with
+// `damage` when that is given (see readLevel), or else `damage` on a line of its own.
 struct MapTipLines {
     QString facts;
     QString starts;
+    QStringList noGameStarts;
     QStringList portReasons;
     QStringList startLimits;
     QString faults;

@@ -79,24 +79,37 @@ MapOutline outlineOf(const MapLevel& level, int side)
         }
     }
 
-    const QPointF start = place(level.startX, level.startY);
-    const double low = kStartInset;
-    const double high = side - kStartInset;
-    if (start.x() >= low && start.x() <= high && start.y() >= low && start.y() <= high) {
-        outline.start = start;
-    } else {
-        // On the edge, on the way from the centre towards the start.
+    const auto inPicture = [&](double x, double y) {
+        MapOutlinePlace shown;
+        const QPointF point = place(x, y);
+        const double low = kStartInset;
+        const double high = side - kStartInset;
+        if (point.x() >= low && point.x() <= high && point.y() >= low && point.y() <= high) {
+            shown.at = point;
+            return shown;
+        }
+        // On the edge, on the way from the centre towards the place.
         const QPointF centre(side / 2.0, side / 2.0);
-        const QPointF away = start - centre;
+        const QPointF away = point - centre;
         const double length = std::hypot(away.x(), away.y());
-        outline.towardsStart = away / length;
+        shown.towards = away / length;
         const double reach = side / 2.0 - kStartInset;
         const double t = std::min(std::abs(away.x()) > 0 ? reach / std::abs(away.x()) : HUGE_VAL,
                                   std::abs(away.y()) > 0 ? reach / std::abs(away.y()) : HUGE_VAL);
-        outline.start = centre + away * t;
-        outline.startBeyond = true;
-    }
+        shown.at = centre + away * t;
+        shown.beyond = true;
+        return shown;
+    };
+
+    const MapOutlinePlace start = inPicture(level.startX, level.startY);
+    outline.start = start.at;
+    outline.startBeyond = start.beyond;
+    outline.towardsStart = start.towards;
     const double angle = (level.startAngle & 2047) * 2 * std::numbers::pi / 2048;
     outline.heading = QPointF(std::cos(angle), std::sin(angle));
+
+    for (const PlayFinding& finding : level.play.findings) {
+        if (finding.place) outline.findings.append(inPicture(finding.place->x(), finding.place->y()));
+    }
     return outline;
 }

@@ -9,27 +9,60 @@ namespace {
 
 constexpr double kStartRadius = 3.0;
 constexpr double kHeadingLength = 11.0;
-// The mark of a start beyond the picture: a wedge this long and half as wide, its tip on the edge.
+// The mark of a start or place beyond the picture: a wedge this long and half as wide.
 constexpr double kMarkLength = 12.0;
+
+// The mark of a place beyond the picture: a wedge `length` long and half as wide, its tip on
+// the edge, pointing where the place lies.
+void paintWedge(QPainter& painter, QPointF tip, QPointF along, double length, const QColor& colour)
+{
+    const QPointF across(-along.y(), along.x());
+    const QPointF base = tip - along * length;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(QPolygonF{tip, base + across * (length / 2), base - across * (length / 2)});
+}
 
 void paintStart(QPainter& painter, const MapOutline& outline)
 {
-    painter.setRenderHint(QPainter::Antialiasing);
     if (outline.startBeyond) {
-        const QPointF along = outline.towardsStart;
-        const QPointF across(-along.y(), along.x());
-        const QPointF base = outline.start - along * kMarkLength;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(mapcolors::Start);
-        painter.drawPolygon(
-            QPolygonF{outline.start, base + across * (kMarkLength / 2), base - across * (kMarkLength / 2)});
+        paintWedge(painter, outline.start, outline.towardsStart, kMarkLength, mapcolors::Start);
         return;
     }
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(mapcolors::Start, 2));
     painter.drawLine(outline.start, outline.start + outline.heading * kHeadingLength);
     painter.setPen(Qt::NoPen);
     painter.setBrush(mapcolors::Start);
     painter.drawEllipse(outline.start, kStartRadius, kStartRadius);
+}
+
+// The wedges of findings beyond the picture, painted below the start: one where the start's
+// own wedge lies (the start is the finding) is larger, a magenta border around it.
+void paintFindingWedges(QPainter& painter, const MapOutline& outline)
+{
+    for (const MapOutlinePlace& place : outline.findings) {
+        if (!place.beyond) continue;
+        const bool underStart = outline.startBeyond && QLineF(place.at, outline.start).length() < 1.0;
+        paintWedge(painter, place.at, place.towards, underStart ? kMarkLength * 1.6 : kMarkLength, mapcolors::Finding);
+    }
+}
+
+// A ring of kFindingRingSide pixels across around each finding's place in the picture, above
+// the start, on whole pixels and without smoothing, so that it stays in its one colour and
+// the start or sprite at its centre shows through.
+void paintFindingRings(QPainter& painter, const MapOutline& outline)
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(mapcolors::Finding, 0));
+    painter.setBrush(Qt::NoBrush);
+    const int radius = kFindingRingSide / 2;
+    for (const MapOutlinePlace& place : outline.findings) {
+        if (place.beyond) continue;
+        const QPoint centre = place.at.toPoint();
+        painter.drawEllipse(QRect(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
+    }
 }
 
 }  // namespace
@@ -44,7 +77,9 @@ QImage paintMapOutline(const MapOutline& outline)
     painter.drawLines(outline.twoSidedWalls);
     painter.setPen(QPen(mapcolors::SolidWall, 0));
     painter.drawLines(outline.solidWalls);
+    paintFindingWedges(painter, outline);
     paintStart(painter, outline);
+    paintFindingRings(painter, outline);
     return image;
 }
 

@@ -2,9 +2,13 @@
 
 #include "common/maps/LevelReading.h"
 #include "common/maps/MapDescription.h"
+#include "common/maps/MapNouns.h"
 #include "common/maps/MapOutline.h"
 #include "common/maps/MapPicture.h"
 #include "common/maps/MapReader.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -42,6 +46,72 @@ QString mapPreviewReadingText() { return QStringLiteral("Vorschau wird gelesen �
 
 namespace {
 
+// The lines of warnings the level cannot be played with and of play findings.
+const char kWarningStyle[] = "color:#b00000";
+const char kFindingStyle[] = "color:#c000c0";
+constexpr int kLinesPerKind = 3;
+constexpr int kFindingLines = 5;
+
+// The findings of one kind, in the reading's order.
+std::vector<const PlayFinding*> findingsOf(const PlayReading& play, PlayFindingKind kind)
+{
+    std::vector<const PlayFinding*> found;
+    for (const PlayFinding& finding : play.findings) {
+        if (finding.kind == kind) found.push_back(&finding);
+    }
+    return found;
+}
+
+// The short forms of `findings`, at most `room` of them, then how many more there are.
+QStringList cutLines(const std::vector<const PlayFinding*>& findings, int room)
+{
+    QStringList lines;
+    const int shown = std::min(int(findings.size()), room);
+    for (int i = 0; i < shown; ++i) lines.append(findings[std::size_t(i)]->shortText);
+    if (int(findings.size()) > shown) {
+        lines.append(QStringLiteral("… und %1 weitere").arg(germanNumber(qint64(findings.size()) - shown)));
+    }
+    return lines;
+}
+
+// The tip's section of play findings, the most serious kinds first: at most three lines of
+// one kind and five in all, each cut kind and what is left over told by its number. The
+// two kinds that stop a game from starting stand under their own headings instead.
+QStringList findingSection(const PlayReading& play)
+{
+    const PlayFindingKind kinds[] = {
+        PlayFindingKind::StartInNoSector,     PlayFindingKind::ReaderWithoutCard,
+        PlayFindingKind::ReaderUnknownColour, PlayFindingKind::CardUnknownColour,
+        PlayFindingKind::NoLevelEnd,          PlayFindingKind::EnemyNeverAppears,
+        PlayFindingKind::ItemNeverAppears,    PlayFindingKind::TeleporterWithoutPartner,
+    };
+    QStringList lines;
+    int room = kFindingLines;
+    qint64 leftOver = 0;
+    for (const PlayFindingKind kind : kinds) {
+        const std::vector<const PlayFinding*> found = findingsOf(play, kind);
+        if (found.empty()) continue;
+        if (room == 0) {
+            leftOver += qint64(found.size());
+            continue;
+        }
+        lines += cutLines(found, std::min(room, kLinesPerKind));
+        room -= std::min({room, kLinesPerKind, int(found.size())});
+    }
+    if (leftOver == 1) lines.append(QStringLiteral("… und 1 weiterer Befund"));
+    if (leftOver > 1) lines.append(QStringLiteral("… und %1 weitere Befunde").arg(germanNumber(leftOver)));
+    return lines;
+}
+
+// A red bold heading and its reasons indented under it, so that a wrapped one is told from
+// the next.
+QString warningBlock(const QString& heading, const QStringList& reasons)
+{
+    QString block = paragraph(heading, "color:#b00000; font-weight:bold");
+    for (const QString& reason : reasons) block += paragraph(reason, "color:#b00000; margin-left:10px");
+    return block;
+}
+
 QString tipOf(const LevelReading& reading)
 {
     if (!reading.level) {
@@ -51,15 +121,20 @@ QString tipOf(const LevelReading& reading)
     }
     const MapLevel& level = *reading.level;
     const MapTipLines lines = mapTipLines(level, reading.transferDamage);
+    const PlayReading& play = level.play;
     QString content = embeddedPicture(mapPicturePng(level)) + paragraph(lines.facts) + paragraph(lines.starts);
-    if (!lines.portReasons.isEmpty()) {
-        // The reasons indented under their heading, so that a wrapped one is told from the next.
-        content += paragraph(portOnlyHeading(), "color:#b00000; font-weight:bold");
-        for (const QString& reason : lines.portReasons) content += paragraph(reason, "color:#b00000; margin-left:10px");
-    }
-    for (const QString& limit : lines.startLimits) content += paragraph(limit, "color:#b00000");
+    if (play.supply) content += paragraph(deathmatchSupplyLine(*play.supply));
+    const QStringList noGame = cutLines(findingsOf(play, PlayFindingKind::TrainWithoutNeighbour), kLinesPerKind);
+    if (!noGame.isEmpty()) content += warningBlock(noGameStartsHeading(), noGame);
+    // The findings under the two headings are cut as the section's are; mapTipLines lists
+    // them all.
+    const QStringList portOnly =
+        portOnlyReasons(level) + cutLines(findingsOf(play, PlayFindingKind::LonelySectorEffector), kLinesPerKind);
+    if (!portOnly.isEmpty()) content += warningBlock(portOnlyHeading(), portOnly);
+    for (const QString& limit : lines.startLimits) content += paragraph(limit, kWarningStyle);
     if (!lines.faults.isEmpty()) content += paragraph(lines.faults, "color:#805000");
     if (!lines.damage.isEmpty()) content += paragraph(lines.damage, "color:#805000");
+    for (const QString& finding : findingSection(play)) content += paragraph(finding, kFindingStyle);
     return pictureWideTable(content);
 }
 
@@ -70,7 +145,12 @@ MapPreview makeMapPreview(const MapFileBytes& file)
     if (!file.problem.isEmpty()) return MapPreview{notAMap(file.problem), std::nullopt};
     const LevelReading reading = readLevel(file.bytes);
     MapPreview preview{tipOf(reading), std::nullopt};
-    if (reading.level) preview.starts = MapStarts{reading.level->deathmatchStarts, reading.level->coopStarts};
+    if (reading.level) {
+        const MapLevel& level = *reading.level;
+        preview.starts = MapStarts{level.deathmatchStarts, level.coopStarts,
+                                   level.play.originalRefuses() || level.play.noGameStarts(),
+                                   level.play.headerStartInNoSector, level.play.noGameStarts()};
+    }
     return preview;
 }
 

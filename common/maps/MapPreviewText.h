@@ -12,15 +12,19 @@
 QString mapPreviewReadingText();
 
 // The tip for a file as read: its picture (embedded, so the tip needs no resource), its
-// facts and starts and, where there are any, the port-only reasons, too many starts, the
-// fault line and a text transfer's damage; for anything that is not a readable level,
+// facts and starts, each deathmatch start's share of the pickups and, where there are any,
+// the reasons no game or only a port starts it, too many starts, the fault line, a text
+// transfer's damage and the play findings (see PlayRules.h); for anything that is not a readable level,
 // "Keine lesbare Karte" and the reason. Thread-safe.
 QString mapPreviewTip(const MapFileBytes& file);
 
-// The player starts of a level, for the multiplayer window.
+// The player starts of a level and whether the games start it, for the multiplayer window.
 struct MapStarts {
     int deathmatch = 0;
     int coop = 0;
+    bool dosGameRefuses = false;  // the original game does not start the level
+    bool portRefuses = false;     // a port does not: the header's start lies in no sector
+    bool noGameStarts = false;    // neither does
     friend bool operator==(const MapStarts&, const MapStarts&) = default;
 };
 

@@ -272,5 +272,8 @@ MapReading readMap(QByteArrayView bytes)
     const std::vector<int> owner = assignWallsToSectors(sectors, walls.count, faults);
     WallReader(walls, sectors.count, owner, level.walls).check(faults);
     checkSprites(sprites, level, faults);
+    level.play = readPlay(PlayRecords{sectors.records, sectors.count, walls.records, level.walls.data(), walls.count,
+                                      sprites.records, sprites.count, level.startX, level.startY, level.startSector,
+                                      level.deathmatchStarts});
     return MapReading{std::move(level), QString()};
 }

@@ -38,6 +38,8 @@
 // A sector's walls are the records from its first wall on: one or more closed loops, each
 // wall leading through its next point to the following one and the last back to the first.
 // A wall between two sectors names the wall and the sector on its other side.
+#include "common/maps/PlayRules.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -104,6 +106,8 @@ struct MapLevel {
     // the first of them (in that order, German); none when the count is 0.
     int faultCount = 0;
     QString firstFault;
+    // What the game's rules make of the level (see PlayRules.h).
+    PlayReading play;
 };
 
 // The outcome of reading: a level, or why the bytes are none (a German text).

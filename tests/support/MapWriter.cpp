@@ -75,7 +75,8 @@ TestMap& TestMap::withSprites(int count)
 {
     for (int s = 0; s < count; ++s) {
         const int sector = sectors.empty() ? 0 : s % int(sectors.size());
-        const TestWall corner = sectors.empty() ? TestWall{} : walls.at(std::size_t(sectors[std::size_t(sector)].firstWall));
+        const TestWall corner =
+            sectors.empty() ? TestWall{} : walls.at(std::size_t(sectors[std::size_t(sector)].firstWall));
         sprites.push_back({corner.x + 64 + s % 7 * 8, corner.y + 64, 0, sector});
     }
     return *this;
@@ -114,7 +115,10 @@ QByteArray TestMap::bytes() const
         out.int16(sector.wallCount);
         out.int32(-16384);  // ceiling height
         out.int32(0);       // floor height
-        out.zeros(kSectorBytes - 12);
+        out.zeros(kSectorBytes - 18);
+        out.int16(sector.lowTag);
+        out.int16(sector.highTag);
+        out.int16(0);  // extra
     }
     out.int16(int(walls.size()));
     for (const TestWall& wall : walls) {
@@ -123,26 +127,36 @@ QByteArray TestMap::bytes() const
         out.int16(wall.point2);
         out.int16(wall.nextWall);
         out.int16(wall.nextSector);
-        out.zeros(8);      // flags, pictures, shade, palette
-        out.int8(8);       // x repeat
-        out.int8(8);       // y repeat
-        out.zeros(kWallBytes - 24);
+        out.int16(0);  // flags
+        out.int16(wall.picture);
+        out.int16(0);  // masking picture
+        out.int8(0);   // shade
+        out.int8(wall.palette);
+        out.int8(8);   // x repeat
+        out.int8(8);   // y repeat
+        out.zeros(2);  // panning
+        out.int16(wall.lowTag);
+        out.zeros(kWallBytes - 28);
     }
     out.int16(int(sprites.size()));
     for (const TestSprite& sprite : sprites) {
         out.int32(sprite.x);
         out.int32(sprite.y);
         out.int32(sprite.z);
-        out.int16(0);      // flags
+        out.int16(0);  // flags
         out.int16(sprite.picture);
-        out.zeros(4);      // shade, palette, clip distance, filler
-        out.int8(32);      // x repeat
-        out.int8(32);      // y repeat
-        out.zeros(2);      // offsets
+        out.int8(0);  // shade
+        out.int8(sprite.palette);
+        out.zeros(2);  // clip distance, filler
+        out.int8(32);  // x repeat
+        out.int8(32);  // y repeat
+        out.zeros(2);  // offsets
         out.int16(sprite.sector);
-        out.zeros(12);     // status, angle, owner, velocities
+        out.int16(sprite.status);
+        out.zeros(10);  // angle, owner, velocities
         out.int16(sprite.lowTag);
-        out.zeros(kSpriteBytes - 40);
+        out.int16(sprite.highTag);
+        out.zeros(kSpriteBytes - 42);
     }
     if (bytes.size() != spriteCountOffset() + 2 + qsizetype(sprites.size()) * kSpriteBytes) qFatal("map record sizes");
     return bytes;
@@ -151,11 +165,15 @@ QByteArray TestMap::bytes() const
 void TestMap::write(const QString& path) const
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes()) < 0) qFatal("cannot write a test map");
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes()) < 0)
+        qFatal("cannot write a test map");
 }
 
 qsizetype TestMap::sectorCountOffset() const { return kHeaderBytes; }
-qsizetype TestMap::wallCountOffset() const { return sectorCountOffset() + 2 + qsizetype(sectors.size()) * kSectorBytes; }
+qsizetype TestMap::wallCountOffset() const
+{
+    return sectorCountOffset() + 2 + qsizetype(sectors.size()) * kSectorBytes;
+}
 qsizetype TestMap::spriteCountOffset() const { return wallCountOffset() + 2 + qsizetype(walls.size()) * kWallBytes; }
 
 void patchUint16(QByteArray& bytes, qsizetype offset, int value)

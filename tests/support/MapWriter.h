@@ -11,6 +11,8 @@
 struct TestSector {
     int firstWall = 0;
     int wallCount = 0;
+    int lowTag = 0;
+    int highTag = 0;
 };
 
 struct TestWall {
@@ -19,6 +21,9 @@ struct TestWall {
     int point2 = 0;
     int nextWall = -1;
     int nextSector = -1;
+    int picture = 0;
+    int palette = 0;
+    int lowTag = 0;
 };
 
 struct TestSprite {
@@ -28,6 +33,9 @@ struct TestSprite {
     int sector = 0;
     int picture = 0;
     int lowTag = 0;
+    int highTag = 0;
+    int palette = 0;
+    int status = 0;
 };
 
 // The player's picture: with low tag 0 a deathmatch start, with 1 a co-op start.
