@@ -330,18 +330,18 @@ TEST_F(LevelCheck, TextTransfersInBothDirectionsNamedByTheirBytes)
     const QByteArray lf =
         "Die Datei wurde wohl als Text übertragen: hinter jedem CR steht ein zusätzliches "
         "LF. Ohne diese LF ergibt sich eine Karte der Version 7 mit ";
-    EXPECT_TRUE(rows[1].startsWith("maps/cr-faults.map\toriginal\t7\t3\t12\t0\t1\t1\t5\t5 Mängel"))
+    EXPECT_TRUE(rows[1].startsWith("maps/cr-faults.map\toriginal\t7\t3\t12\t0\t1\t1\t5\t0\t5 Mängel"))
         << rows[1].constData();
     EXPECT_TRUE(rows[1].endsWith(". " + cr + "12 Wänden.")) << rows[1].constData();
-    EXPECT_EQ(rows[2], "maps/cr-none.map\tkeine\t\t\t\t\t\t\t\tDatei zu kurz für 256 Sektoren; " + cr + "4 Wänden.");
+    EXPECT_EQ(rows[2], "maps/cr-none.map\tkeine\t\t\t\t\t\t\t\t\tDatei zu kurz für 256 Sektoren; " + cr + "4 Wänden.");
     EXPECT_TRUE(rows[3].startsWith("maps/lf-faults.map\toriginal\t7\t3\t12\t0\t1\t1\t")) << rows[3].constData();
     EXPECT_TRUE(rows[3].endsWith(". " + lf + "12 Wänden.")) << rows[3].constData();
     EXPECT_TRUE(rows[4].startsWith("maps/lf-none.map\tkeine\t")) << rows[4].constData();
     EXPECT_TRUE(rows[4].endsWith("; " + lf + "4 Wänden.")) << rows[4].constData();
     EXPECT_TRUE(rows[5].startsWith("maps/lf-walls.map\toriginal\t7\t0\t1\t")) << rows[5].constData();
     EXPECT_TRUE(rows[5].endsWith(". " + lf + "1.024 Wänden und 1 Mangel.")) << rows[5].constData();
-    EXPECT_EQ(rows[6], "maps/short.map\tkeine\t\t\t\t\t\t\t\tDatei zu kurz für 3 Sprites");
-    EXPECT_EQ(rows[7], "maps/sound.map\toriginal\t7\t2\t8\t0\t1\t1\t0\t");
+    EXPECT_EQ(rows[6], "maps/short.map\tkeine\t\t\t\t\t\t\t\t\tDatei zu kurz für 3 Sprites");
+    EXPECT_EQ(rows[7], "maps/sound.map\toriginal\t7\t2\t8\t0\t1\t1\t0\t0\t");
 
     // The plain report names the direction and the repaired figures alike.
     const CheckerRun plain = check(work.path(), {QStringLiteral("maps/lf-none.map")});

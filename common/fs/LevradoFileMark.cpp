@@ -8,7 +8,7 @@
 
 namespace {
 
-const QByteArray kPrefix(LEVRADO_FILE_MARK_PREFIX);
+const QByteArray kPrefix(kLevradoFileMarkPrefix);
 
 // A version is digits and dots, as the project numbers its releases, beginning with a digit.
 QString versionAt(QByteArrayView text)

@@ -21,6 +21,9 @@ struct LevradoFileMark {
     QString version;  // as the mark writes it; empty when it names none
 };
 
+// The mark's text before the version; the build takes it from here for the files it marks.
+inline constexpr char kLevradoFileMarkPrefix[] = "Levrado-Datei ";
+
 // The name and type of Levrado's ELF note (program/FileMark.cpp writes it).
 inline constexpr char kLevradoNoteName[] = "Levrado";
 inline constexpr quint32 kLevradoNoteType = 1;
