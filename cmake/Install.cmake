@@ -50,7 +50,8 @@ file(WRITE ${LEVRADO_INSTALLED_README} "<!-- ${LEVRADO_FILE_MARK} -->\n${LEVRADO
 # Before anything is written, the install looks at what stands where Levrado's files go in a
 # folder it shares with others (the game directory, bin/, games/): nothing, or a file that
 # carries Levrado's mark, is replaced; anything else stops the install with a message that
-# names it (cmake/InstallGuard.cmake). Files in folders and under names of Levrado's own
+# names it (cmake/InstallGuard.cmake), on a line of its own; the install code stops here,
+# after it, so that no call stack follows. Files in folders and under names of Levrado's own
 # (share/levrado/, share/doc/levrado/, levrado.desktop …) cannot be another program's.
 if(LEVRADO_GAME_DIR_LAYOUT)
   set(LEVRADO_GUARDED_FILES ${LEVRADO_GAME_DIR_PROGRAMS} ${LEVRADO_README_FROM_PROGRAM})
@@ -59,7 +60,10 @@ else()
 endif()
 install(CODE "set(LEVRADO_MARK_CHECK \"$<TARGET_FILE:levrado_mark_check>\")
 set(LEVRADO_GUARDED_FILES \"${LEVRADO_GUARDED_FILES}\")
-include(\"${CMAKE_CURRENT_SOURCE_DIR}/cmake/InstallGuard.cmake\")")
+include(\"${CMAKE_CURRENT_SOURCE_DIR}/cmake/InstallGuard.cmake\")
+if(LEVRADO_INSTALL_STOPPED)
+  message(FATAL_ERROR \"Levrado wurde nicht installiert.\")
+endif()")
 # The install prefix used, for scripts/uninstall.sh: only what lies below it is removed.
 install(CODE "file(WRITE \"${CMAKE_CURRENT_BINARY_DIR}/install_prefix.txt\" \"\${CMAKE_INSTALL_PREFIX}\")")
 

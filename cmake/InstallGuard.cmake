@@ -6,6 +6,7 @@
 # A link to a file of Levrado's (levrado-einrichten puts one into a game directory) is
 # removed first, so that the install writes a file in its place, never through the link.
 set(problems "")
+set(problem_count 0)
 set(links "")
 foreach(relative IN LISTS LEVRADO_GUARDED_FILES)
   set(path "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${relative}")
@@ -29,16 +30,32 @@ foreach(relative IN LISTS LEVRADO_GUARDED_FILES)
                         "(${mark_status}). Bauen Sie zuerst das Projekt (cmake --build).")
   endif()
   if(NOT marked)
-    string(APPEND problems "  ${path}\n")
+    if(problem_count GREATER 0)
+      string(APPEND problems ", ")
+    endif()
+    string(APPEND problems "${path}")
+    math(EXPR problem_count "${problem_count} + 1")
   elseif(IS_SYMLINK "${path}")
     list(APPEND links "${path}")
   endif()
 endforeach()
-if(problems)
-  message(FATAL_ERROR
-    "Die Installation hält an, bevor sie etwas schreibt: an diesen Stellen steht schon etwas, "
-    "das nicht von Levrado ist, und es wird nicht überschrieben:\n${problems}"
-    "Benennen Sie es um oder verschieben Sie es, und installieren Sie dann noch einmal.")
+# The message goes out on its own, before CMake's error: the install code that includes this
+# file stops when LEVRADO_INSTALL_STOPPED is set (an error raised here would come with a call
+# stack that buries it).
+set(LEVRADO_INSTALL_STOPPED FALSE)
+if(problem_count EQUAL 1)
+  message(NOTICE
+    "Die Installation hält an, bevor sie etwas schreibt: ${problems} ist nicht von Levrado und wird "
+    "nicht überschrieben. Benennen Sie es um oder verschieben Sie es, und installieren Sie dann noch einmal.")
+  set(LEVRADO_INSTALL_STOPPED TRUE)
+elseif(problem_count GREATER 1)
+  message(NOTICE
+    "Die Installation hält an, bevor sie etwas schreibt: ${problems} sind nicht von Levrado und werden "
+    "nicht überschrieben. Benennen Sie sie um oder verschieben Sie sie, und installieren Sie dann noch einmal.")
+  set(LEVRADO_INSTALL_STOPPED TRUE)
+endif()
+if(LEVRADO_INSTALL_STOPPED)
+  return()
 endif()
 foreach(link IN LISTS links)
   file(REMOVE "${link}")

@@ -4,8 +4,6 @@
 // one whose name Qt's chooser cannot show.
 #include "common/fs/PathBytes.h"
 #include "common/game/GameDirSetup.h"
-#include "common/launch/NativePort.h"
-#include "common/text/NameBytes.h"
 #include "platform/ApplicationStart.h"
 #include "platform/EndSignals.h"
 #include "platform/PrivateQtSettings.h"
@@ -79,10 +77,9 @@ void showDone(const QString& text)
     box.exec();
 }
 
-// A question before anything is written; true for Yes. No question: true.
+// A question before anything is written; true for Yes.
 bool agrees(const QString& question)
 {
-    if (question.isEmpty()) return true;
     QMessageBox box(QMessageBox::Question, kTitle, question, QMessageBox::NoButton);
     QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
@@ -116,24 +113,9 @@ QByteArray chooseGameDir()
     return QFile::encodeName(dialog.selectedFiles().constFirst());
 }
 
-// Where the directory holds the EDuke32 port (or the search path leads to it) and no program
-// of the DOS game, offers to put the port's wrappers there, and says what it put.
-void readyPortIn(const QByteArray& gameDir, const QByteArray& levradoProgram)
-{
-    const QByteArray wrappers = installedPortWrappers(levradoProgram);
-    if (!offersPortWrappers(gameDir, wrappers, qgetenv("PATH"))) return;
-    if (!agrees(portWrappersQuestion(gameDir, wrappers))) return;
-    const PortWrappersPlaced placed = placePortWrappers(gameDir, wrappers);
-    const QString report = portWrappersReport(placed, gameDir, wrappers);
-    if (placed.leftAlone.isEmpty() && placed.failed.isEmpty())
-        showDone(report);
-    else
-        showProblem(report);
-}
-
 // Readies the game directory `named` on the command line (as the file system's bytes), or
-// else the one the user chooses, after the questions its plan asks, and starts Levrado there.
-// The exit status.
+// else the one the user chooses, asking and telling through message boxes, and starts Levrado
+// there. The exit status.
 int readyGameDirFrom(const QByteArray& named)
 {
     const QByteArray gameDir = named.isEmpty() ? chooseGameDir() : named;
@@ -141,22 +123,8 @@ int readyGameDirFrom(const QByteArray& named)
     // The installed Levrado beside this program (links resolved: the link must outlive any
     // link this program was started through).
     const QByteArray levradoProgram = joinPath(directoryOf(runningProgram()), "levrado");
-    try {
-        const GameDirPlan plan = planGameDir(gameDir, levradoProgram);
-        if (!agrees(notAGameDirQuestion(plan))) return 0;
-        const QString replace = replaceExistingQuestion(plan);
-        if (!agrees(replace)) return 0;
-        const ReadiedGameDir readied = readyGameDir(plan, !replace.isEmpty());
-        readyPortIn(readied.gameDir, levradoProgram);
-        if (!startLevradoIn(readied.gameDir, readied.levrado)) {
-            showProblem(QStringLiteral("Levrado konnte in %1 nicht gestartet werden.").arg(shownName(readied.gameDir)));
-            return 1;
-        }
-    } catch (const GameDirSetupError& error) {
-        showProblem(error.message());
-        return 1;
-    }
-    return 0;
+    const GameDirDialogue dialogue{agrees, showDone, showProblem};
+    return readyGameDirAsking(gameDir, levradoProgram, qgetenv("PATH"), dialogue).exitStatus;
 }
 
 }  // namespace

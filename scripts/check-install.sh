@@ -3,9 +3,11 @@
 # takes them: the demo, the DOS game's directory, the port's wrappers, the desktop install, the
 # Debian package, the uninstall. Every install into the system goes into a staging folder
 # (DESTDIR) instead, "~" is a home of the check's own, nothing needs root, and nothing is
-# installed on this machine. Checks that each command does what the README says, that every
-# file Levrado installs carries its file mark, that a game directory's own files (a README.md
-# among them) survive every install and uninstall, and the package with lintian.
+# installed on this machine. Checks that the README says what a new user meets first (the
+# first build's time, the DOS names' 8.3 rule), that each command does what the README says,
+# that every file Levrado installs carries its file mark, that a stopped install names the file
+# on a German line of its own, that a game directory's own files (a README.md among them)
+# survive every install and uninstall, and the package with lintian.
 #   scripts/check-install.sh [WORK_DIR]     (default: build-install-check; emptied first)
 # The test command (scripts/test.sh) runs it.
 set -euo pipefail
@@ -47,9 +49,30 @@ make_game_dir() {
   for name in "$@"; do printf 'the player\x27s own %s\n' "$name" >"$dir/$name"; done
   (cd "$dir" && sha256sum -- * >"$dir.sums")
 }
+# A stopped install: its German line names the file on a line of its own, and no call stack
+# follows CMake's error ($1: the output, $2: the file, $3: which install).
+stop_reads_well() {
+  grep -qxF "Die Installation hält an, bevor sie etwas schreibt: $2 ist nicht von Levrado und wird nicht überschrieben. Benennen Sie es um oder verschieben Sie es, und installieren Sie dann noch einmal." "$1" ||
+    fail "$3: the stopped install names the file on no German line of its own: $(tail -8 "$1")"
+  ! grep -q "Call Stack" "$1" || fail "$3: the stopped install prints a call stack: $(cat "$1")"
+}
 game_files_intact() {
   (cd "$1" && sha256sum --quiet -c "$1.sums") >/dev/null 2>&1 || fail "$2: the game directory's own files changed"
 }
+
+# What a new user needs to know before the first command: how long the first build takes, that
+# each layout builds again, the DOS names' 8.3 rule with DOSBox's package, and where the manual
+# pages are for the game-directory layout (pages that are there).
+readme_says() { tr -s '\n ' '  ' <"$readme" | grep -qF "$1" || fail "the README does not say: $1"; }
+readme_says "takes a while: about 12 minutes on a small machine with 2 cores"
+readme_says "Each install layout below (the game directory, the desktop program, the Debian package) builds"
+readme_says "run in DOSBox (the Debian package \`dosbox\`"
+readme_says "DOS knows only 8.3 names: a level that the game or BUILD is to open needs a name of at most eight"
+man_pages="$(grep -o 'man -l [^`]*' "$readme" | sed 's/^man -l //' | sort -u)"
+[[ -n "$man_pages" ]] || fail "the README does not say how to read the manual pages from the source tree"
+for page in $man_pages; do
+  [[ -s "$root/$page" ]] || fail "the README names the manual page $page, which the source tree does not hold"
+done
 
 # A fresh copy: the files git knows or would add, without any build folder.
 home="$work/home"
@@ -94,6 +117,7 @@ if (cd "$src" && scripts/run.sh "$blocked") >"$work/run-blocked.log" 2>&1; then
   fail "run.sh installed over a file that is not Levrado's"
 fi
 grep -q "$blocked/levrado-LIESMICH.md" "$work/run-blocked.log" || fail "the stopped install does not name the file: $(tail -5 "$work/run-blocked.log")"
+stop_reads_well "$work/run-blocked.log" "$blocked/levrado-LIESMICH.md" "run.sh"
 game_files_intact "$blocked" "a stopped install"
 [[ ! -e "$blocked/levrado" ]] || fail "the stopped install wrote levrado first"
 readme_run 'cd ~/games/duke3d && rm levrado levrado-pruefen levrado-netztest levrado-LIESMICH.md'
@@ -170,6 +194,7 @@ if (cd "$src" && DESTDIR="$work/stage-blocked" cmake --install build-release --p
   fail "the desktop install replaced a program that is not Levrado's"
 fi
 grep -q "usr/local/bin/levrado-pruefen" "$work/blocked.log" || fail "the stopped desktop install does not name the file"
+stop_reads_well "$work/blocked.log" "$work/stage-blocked/usr/local/bin/levrado-pruefen" "desktop install"
 grep -qx "echo mine" "$work/stage-blocked/usr/local/bin/levrado-pruefen" || fail "the stopped desktop install changed the file"
 [[ ! -e "$work/stage-blocked/usr/local/bin/levrado" ]] || fail "the stopped desktop install wrote levrado first"
 

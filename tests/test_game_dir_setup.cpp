@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -659,3 +660,97 @@ TEST(PortWrappers, CopiedWithTheirSharedScriptWhereTheFolderTakesNoLinks)
     EXPECT_TRUE(portWrappersReport(placed, game.pathBytes(), wrappers).contains(QStringLiteral("Als Kopien")));
 }
 
+TEST(PortWrappers, OfferedOnlyWhileOneOfThemIsMissing)
+{
+    GameDir prefix;
+    const QByteArray wrappers = installWrappers(prefix);
+    GameDir game;
+    game.write(QStringLiteral("eduke32"), "x");
+    // Each wrapper's name taken in turn: by a link to it, the user's own file, a dangling link.
+    game.write(QStringLiteral("setup.exe"), "#!/bin/sh\necho mine\n");
+    EXPECT_TRUE(offersPortWrappers(game.pathBytes(), wrappers, {}));
+    ASSERT_TRUE(QFile::link(QFile::decodeName(wrappers) + QStringLiteral("/duke3d.exe"),
+                            game.file(QStringLiteral("duke3d.exe"))));
+    EXPECT_TRUE(offersPortWrappers(game.pathBytes(), wrappers, {}));
+    ASSERT_TRUE(QFile::link(game.file(QStringLiteral("gone")), game.file(QStringLiteral("build.exe"))));
+    EXPECT_FALSE(offersPortWrappers(game.pathBytes(), wrappers, {}));
+}
+
+TEST(Einrichten, NoToReplacingAnotherLevradoSaysWhatWasLeftAndGoesOnWithTheRest)
+{
+    TemporaryRoot root;
+    // This installation: its Levrado and its wrappers under one prefix.
+    GameDir prefix;
+    const QByteArray wrappers = installWrappers(prefix);
+    ASSERT_TRUE(QDir().mkpath(prefix.file(QStringLiteral("bin"))));
+    const QString installed = prefix.installStandIn(QStringLiteral("levrado"), prefix.file(QStringLiteral("bin")));
+    const QString home = root.filePath(QStringLiteral("home"));
+    const QString applications = home + QStringLiteral("/.local/share/applications");
+
+    const struct {
+        const char* what;
+        QByteArray levrado;  // the script put under the link's name; a dangling link when empty
+        const char* kept;    // what the message says stays
+        bool started;        // the other Levrado starts, through an entry of the directory's own
+    } cases[] = {
+        {"another Levrado", "#!/bin/sh\n# Levrado-Datei 0.9\npwd >\"$0.started\"\n",
+         "wurde nicht ersetzt: dort bleibt das Levrado aus der anderen Installation (Version 0.9). Der Menüeintrag für "
+         "das Verzeichnis startet dieses Levrado, und es wird jetzt gestartet.",
+         true},
+        {"a link that leads to no Levrado", {}, "Levrado wird nicht gestartet.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameDir game;
+        game.write(QStringLiteral("E1L1.MAP"), "level");
+        game.write(QStringLiteral("eduke32"), "x");
+        const QString link = game.file(QStringLiteral("levrado"));
+        if (c.levrado.isEmpty()) {
+            ASSERT_TRUE(QFile::link(game.file(QStringLiteral("gone")), link));
+        } else {
+            game.write(QStringLiteral("levrado"), c.levrado);
+            QFile(link).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const QString entry = applications + u'/' + gameDirDesktopFileName(game.pathBytes());
+
+        // No to replacing it, Yes to the wrappers.
+        const Finished setup = run(QStringLiteral(LEVRADO_GAMEDIR_SETUP_PROBE),
+                                   {game.path(), installed, QStringLiteral("nein,ja")}, environmentWithHome(home));
+        EXPECT_EQ(setup.exitCode, 0);
+        const QStringList lines = setup.output.split(u'\n');
+        ASSERT_GE(lines.size(), 4) << setup.output.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("? Im Verzeichnis ")));
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("= ") + link + u' ')) << lines[1].toStdString();
+        EXPECT_TRUE(lines[1].endsWith(QString::fromUtf8(c.kept))) << lines[1].toStdString();
+        EXPECT_TRUE(lines[2].startsWith(
+            QStringLiteral("? Im Verzeichnis %1 (oder im Suchpfad) ist der Port").arg(game.path())));
+        EXPECT_TRUE(lines[3].startsWith(QStringLiteral("= In %1 liegen jetzt Verweise").arg(game.path())));
+        EXPECT_EQ(linkTarget(game.file(QStringLiteral("build.exe"))),
+                  QFile::decodeName(wrappers) + QStringLiteral("/build.exe"));
+        // What has the link's name is as it was, and never this installation's Levrado.
+        if (c.levrado.isEmpty()) {
+            EXPECT_EQ(linkTarget(link), game.file(QStringLiteral("gone")));
+            EXPECT_TRUE(lines[1].contains(QStringLiteral("der Verweis auf %1 bleibt").arg(linkTarget(link))));
+        } else {
+            EXPECT_EQ(readRawFile(QFile::encodeName(link)), c.levrado);
+        }
+        EXPECT_TRUE(GameDir::neverLaunched(installed));
+        EXPECT_EQ(QFileInfo::exists(entry), c.started);
+        EXPECT_EQ(lines.size(), 5) << setup.output.toStdString();
+        EXPECT_EQ(lines.last(), c.started ? entry : QString());
+        if (c.started) {
+            for (int wait = 0; wait < 100 && !QFileInfo::exists(link + QStringLiteral(".started")); ++wait) {
+                ::usleep(50000);
+            }
+            EXPECT_EQ(readRawFile(QFile::encodeName(link + QStringLiteral(".started"))), game.pathBytes() + '\n');
+        }
+
+        // Again, with every wrapper there now: no offer of them.
+        const Finished again = run(QStringLiteral(LEVRADO_GAMEDIR_SETUP_PROBE),
+                                   {game.path(), installed, QStringLiteral("nein")}, environmentWithHome(home));
+        EXPECT_EQ(again.exitCode, 0);
+        EXPECT_EQ(again.output.split(u'\n').filter(QRegularExpression(QStringLiteral("^\\? "))).size(), 1)
+            << again.output.toStdString();
+        QFile::remove(entry);
+    }
+}

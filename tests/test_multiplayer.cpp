@@ -1050,3 +1050,44 @@ TEST_F(MultiPlayer, TheLevelsStartsBelowTheTestButtons)
     EXPECT_EQ(MultiPlay->VirStarts->text(), QString());
     MapPreviewReader::forgetAll();
 }
+
+// The demo game directory: its levels and its configuration files as scripts/run.sh copies them.
+class DemoMultiPlayer : public MultiPlayer {
+protected:
+    void prepareGameDir() override
+    {
+        const QDir demo(QStringLiteral(LEVRADO_DEMO_DIR));
+        const QStringList files = demo.entryList({QStringLiteral("*.map"), QStringLiteral("*.MAP"),
+                                                  QStringLiteral("commit.dat"), QStringLiteral("duke3d.cfg")},
+                                                 QDir::Files);
+        for (const QString& name : files) ASSERT_TRUE(QFile::copy(demo.filePath(name), game->file(name)));
+    }
+};
+
+// Every demo level but one has starts enough for the demo's player count: the lines stay
+// white; the tower keeps its single start, to show the red line.
+TEST_F(DemoMultiPlayer, TheDemoLevelsHaveStartsForItsPlayersButTheTower)
+{
+    MapPreviewReader::forgetAll();
+    const auto colour = [](const QLabel* line) { return line->palette().color(QPalette::WindowText); };
+    const QStringList levels = QDir(game->path()).entryList({QStringLiteral("*.map"), QStringLiteral("*.MAP")});
+    ASSERT_GE(levels.size(), 3);
+    for (const QString& level : levels) {
+        SCOPED_TRACE(level.toStdString());
+        activate(MOXELForm);
+        selectLevel(level);
+        MOXELForm->AufMultiplayertesten1->trigger();
+        processEvents();
+        ASSERT_TRUE(MultiPlay->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([] { return !MultiPlay->NetzStarts->text().isEmpty(); }, 5000));
+        EXPECT_EQ(labels(), (QStringList{QStringLiteral("4"), QStringLiteral("4")}));  // the demo's players
+        const bool single = level == QStringLiteral("Tower.MAP");
+        const QColor expected = single ? QColor(255, 0, 0) : QColor(Qt::white);
+        EXPECT_EQ(colour(MultiPlay->VirStarts), expected) << MultiPlay->VirStarts->text().toStdString();
+        EXPECT_EQ(colour(MultiPlay->NetzStarts), expected) << MultiPlay->NetzStarts->text().toStdString();
+        // Co-op starts too, beyond the header's.
+        EXPECT_EQ(MultiPlay->NetzStarts->text().endsWith(QStringLiteral(" 1 Koop")), single);
+        close();
+    }
+    MapPreviewReader::forgetAll();
+}

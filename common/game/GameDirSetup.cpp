@@ -5,6 +5,7 @@
 #include "common/fs/LevradoFileMark.h"
 #include "common/fs/PathBytes.h"
 #include "common/launch/Launcher.h"
+#include "common/launch/NativePort.h"
 #include "common/text/NameBytes.h"
 
 #include <QCryptographicHash>
@@ -341,4 +342,77 @@ ReadiedGameDir readyGameDir(const GameDirPlan& plan, bool replaceOtherLink)
 bool startLevradoIn(const QByteArray& gameDir, const QByteArray& levrado)
 {
     return spawnDetached(levrado, {}, gameDir) == 0;
+}
+
+namespace {
+
+// What stays after No to replacing what has the link's name, and what follows from it.
+QString keptExistingReport(const GameDirPlan& plan)
+{
+    const QString link = shownName(linkPathIn(plan.gameDir));
+    if (plan.existingIsLevrado) {
+        const QString version =
+            plan.existingVersion.isEmpty() ? QString() : QStringLiteral(" (Version %1)").arg(plan.existingVersion);
+        return QStringLiteral(
+                   "%1 wurde nicht ersetzt: dort bleibt das Levrado aus der anderen Installation%2. Der Menüeintrag "
+                   "für das Verzeichnis startet dieses Levrado, und es wird jetzt gestartet.")
+            .arg(link, version);
+    }
+    return QStringLiteral(
+               "%1 wurde nicht ersetzt: der Verweis auf %2 bleibt. Weil er auf kein Levrado zeigt, gibt es keinen "
+               "Menüeintrag für das Verzeichnis, und Levrado wird nicht gestartet.")
+        .arg(link, shownName(plan.existingTarget));
+}
+
+// Where the port is and no DOS game, offers to put the port's wrappers into the directory,
+// and says what was put.
+void readyPortIn(const QByteArray& gameDir, const QByteArray& levradoProgram, const QByteArray& searchPath,
+                 const GameDirDialogue& dialogue)
+{
+    const QByteArray wrappers = installedPortWrappers(levradoProgram);
+    if (!offersPortWrappers(gameDir, wrappers, searchPath)) return;
+    if (!dialogue.agrees(portWrappersQuestion(gameDir, wrappers))) return;
+    const PortWrappersPlaced placed = placePortWrappers(gameDir, wrappers);
+    const QString report = portWrappersReport(placed, gameDir, wrappers);
+    if (placed.leftAlone.isEmpty() && placed.failed.isEmpty())
+        dialogue.tell(report);
+    else
+        dialogue.warn(report);
+}
+
+}  // namespace
+
+GameDirSetupOutcome readyGameDirAsking(const QByteArray& gameDir, const QByteArray& levradoProgram,
+                                       const QByteArray& searchPath, const GameDirDialogue& dialogue)
+{
+    const auto agrees = [&dialogue](const QString& question) {
+        return question.isEmpty() || dialogue.agrees(question);
+    };
+    GameDirSetupOutcome outcome;
+    try {
+        const GameDirPlan plan = planGameDir(gameDir, levradoProgram);
+        if (!agrees(notAGameDirQuestion(plan))) return outcome;
+        const QString replace = replaceExistingQuestion(plan);
+        QByteArray levrado;  // what is started in the end; nothing when empty
+        if (agrees(replace)) {
+            const ReadiedGameDir readied = readyGameDir(plan, !replace.isEmpty());
+            levrado = readied.levrado;
+            outcome.entry = readied.entry;
+        } else {
+            dialogue.tell(keptExistingReport(plan));
+            if (plan.existingIsLevrado) {
+                levrado = linkPathIn(plan.gameDir);
+                outcome.entry = writeGameDirDesktopEntry(plan.gameDir, userApplicationsDir());
+            }
+        }
+        readyPortIn(plan.gameDir, levradoProgram, searchPath, dialogue);
+        if (!levrado.isEmpty() && !startLevradoIn(plan.gameDir, levrado)) {
+            dialogue.warn(QStringLiteral("Levrado konnte in %1 nicht gestartet werden.").arg(shownName(plan.gameDir)));
+            outcome.exitStatus = 1;
+        }
+    } catch (const GameDirSetupError& error) {
+        dialogue.warn(error.message());
+        outcome.exitStatus = 1;
+    }
+    return outcome;
 }

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 
 // A step that failed, with a German message for the user.
@@ -105,3 +106,24 @@ ReadiedGameDir readyGameDir(const GameDirPlan& plan, bool replaceOtherLink);
 
 // Starts Levrado through the link, in the game directory, detached. False when it cannot start.
 bool startLevradoIn(const QByteArray& gameDir, const QByteArray& levrado);
+
+// What levrado-einrichten asks and says along the way: its message boxes, or a test's lines.
+struct GameDirDialogue {
+    std::function<bool(const QString& question)> agrees;  // before something is written; true for Yes
+    std::function<void(const QString& text)> tell;        // what was done, or left undone on purpose
+    std::function<void(const QString& text)> warn;        // what failed
+};
+
+struct GameDirSetupOutcome {
+    int exitStatus = 0;  // 1 when a step failed (and was warned of)
+    QByteArray entry;    // the menu entry written, if one was
+};
+
+// The whole of levrado-einrichten once it knows the game directory: the plan's questions (No
+// to a directory that is no game directory ends it), the link and the menu entry, the port's
+// wrappers (offered where they fit, see offersPortWrappers), and Levrado started there. No to
+// replacing another link or another Levrado leaves it, says so and goes on: the menu entry
+// and the start then take that other Levrado, or, where the link leads to none, are left out.
+// `searchPath` is where the port may be found (PATH).
+GameDirSetupOutcome readyGameDirAsking(const QByteArray& gameDir, const QByteArray& levradoProgram,
+                                       const QByteArray& searchPath, const GameDirDialogue& dialogue);

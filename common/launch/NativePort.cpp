@@ -49,6 +49,25 @@ QString shellWord(const QString& path)
     return u'\'' + quoted + u'\'';
 }
 
+// The wrappers in `wrappersDir`: its regular files named "*.exe", sorted.
+QList<QByteArray> wrapperNames(const QByteArray& wrappersDir)
+{
+    QList<QByteArray> wrappers;
+    FileOps::DirectoryReader reader(wrappersDir);
+    while (const dirent* entry = reader.isOpen() ? reader.next() : nullptr) {
+        const QByteArray name(entry->d_name);
+        if (name.toLower().endsWith(".exe") && reader.holds(entry, S_IFREG)) wrappers.append(name);
+    }
+    std::sort(wrappers.begin(), wrappers.end());
+    return wrappers;
+}
+
+// Whether anything has the name `path` (a dangling link too, or what cannot be looked at).
+bool nameTaken(const QByteArray& path)
+{
+    return FileOps::statusAt(path, FileOps::Links::DoNotFollow).has_value() || errno != ENOENT;
+}
+
 }  // namespace
 
 bool isGameProgramName(QByteArrayView name)
@@ -93,7 +112,12 @@ bool holdsDosGamePrograms(const QByteArray& dir)
 bool offersPortWrappers(const QByteArray& gameDir, const QByteArray& wrappersDir, const QByteArray& searchPath)
 {
     const auto folder = FileOps::statusAt(wrappersDir);
-    return folder && S_ISDIR(folder->st_mode) && portPresent(gameDir, searchPath) && !holdsDosGamePrograms(gameDir);
+    if (!folder || !S_ISDIR(folder->st_mode)) return false;
+    // Only while one of them is missing: names that are all taken leave nothing to place.
+    const QList<QByteArray> wrappers = wrapperNames(wrappersDir);
+    const bool oneMissing = std::any_of(wrappers.begin(), wrappers.end(),
+                                        [&](const QByteArray& name) { return !nameTaken(joinPath(gameDir, name)); });
+    return oneMissing && portPresent(gameDir, searchPath) && !holdsDosGamePrograms(gameDir);
 }
 
 QByteArray installedPortWrappers(const QByteArray& levradoProgram)
@@ -131,21 +155,12 @@ QString readyPortLine(const QByteArray& gameDir, const QByteArray& einrichten)
 PortWrappersPlaced placePortWrappers(const QByteArray& gameDir, const QByteArray& wrappersDir)
 {
     PortWrappersPlaced placed;
-    QList<QByteArray> wrappers;
-    {
-        FileOps::DirectoryReader reader(wrappersDir);
-        while (const dirent* entry = reader.isOpen() ? reader.next() : nullptr) {
-            const QByteArray name(entry->d_name);
-            if (name.toLower().endsWith(".exe") && reader.holds(entry, S_IFREG)) wrappers.append(name);
-        }
-    }
-    std::sort(wrappers.begin(), wrappers.end());
+    const QList<QByteArray> wrappers = wrapperNames(wrappersDir);
     const auto place = [&](const QByteArray& name, bool linkFirst) {
         const QByteArray from = joinPath(wrappersDir, name);
         const QByteArray to = joinPath(gameDir, name);
         const QString shown = shownName(name);
-        const bool taken = FileOps::statusAt(to, FileOps::Links::DoNotFollow).has_value() || errno != ENOENT;
-        if (taken) {
+        if (nameTaken(to)) {
             (levradoFileMarkOf(to).found ? placed.ours : placed.leftAlone).append(shown);
             return;
         }

@@ -23,7 +23,8 @@ bool portPresent(const QByteArray& dir, const QByteArray& searchPath);
 bool holdsDosGamePrograms(const QByteArray& dir);
 
 // Whether levrado-einrichten offers the wrappers of `wrappersDir` (an existing folder) for
-// `gameDir`: the port is there (see portPresent) and no program of the DOS game.
+// `gameDir`: the port is there (see portPresent), no program of the DOS game, and at least one
+// wrapper's name is free in `gameDir` (nothing at all has it).
 bool offersPortWrappers(const QByteArray& gameDir, const QByteArray& wrappersDir, const QByteArray& searchPath);
 
 // The wrappers that belong to the installed program `levradoProgram` (in bin/ or games/ of

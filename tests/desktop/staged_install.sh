@@ -61,6 +61,22 @@ icon="$(sed -n 's/^Icon=//p' "$entry")"
 desktop-file-validate "$entry" || fail "desktop-file-validate"
 "$here/validate_metainfo.sh" usr/share/metainfo/levrado.metainfo.xml || fail "appstreamcli validate"
 
+# Another program where one of Levrado's goes: the install stops before it writes anything,
+# with a German line that names the file on its own, and no call stack after it.
+blocked="$stage-blocked"
+rm -rf "$blocked"
+mkdir -p "$blocked/usr/bin"
+printf '#!/bin/sh\necho mine\n' >"$blocked/usr/bin/levrado-pruefen"
+if DESTDIR="$blocked" cmake --install "$build" --prefix /usr >"$blocked.log" 2>&1; then
+  fail "the install replaced a program that is not Levrado's"
+fi
+grep -qx "Die Installation hält an, bevor sie etwas schreibt: $blocked/usr/bin/levrado-pruefen ist nicht von Levrado .*" \
+  "$blocked.log" || fail "the stopped install does not name the file on a German line of its own: $(cat "$blocked.log")"
+! grep -q "Call Stack" "$blocked.log" || fail "the stopped install prints a call stack: $(cat "$blocked.log")"
+grep -qx "echo mine" "$blocked/usr/bin/levrado-pruefen" || fail "the stopped install changed the file"
+[[ ! -e "$blocked/usr/bin/levrado" ]] || fail "the stopped install wrote levrado"
+rm -rf "$blocked" "$blocked.log"
+
 if ((failed)); then
   echo "Staged install in $stage:"; find . -type f | sort
   exit 1

@@ -45,12 +45,15 @@ done
 
 # The install guard: a foreign script with the mark in a comment stops the install, named;
 # Levrado's files let it go on.
+# The guard as the install code runs it: it stops the install where the guard says so.
+printf 'include("%s")\nif(LEVRADO_INSTALL_STOPPED)\n  message(FATAL_ERROR "stopped")\nendif()\n' "$guard" \
+  >"$work/guard-run.cmake"
 guard_run() {  # PREFIX FILES...
   local prefix="$1"; shift
   local files
   files="$(IFS=';'; echo "$*")"
   "$cmake" -DCMAKE_INSTALL_PREFIX="$prefix" -DLEVRADO_MARK_CHECK="$mark_check" -DLEVRADO_GUARDED_FILES="$files" \
-    -P "$guard"
+    -P "$work/guard-run.cmake"
 }
 prefix="$work/prefix"
 mkdir -p "$prefix/bin"
@@ -60,7 +63,7 @@ cp "$ours/wrapper" "$prefix/bin/levrado-netztest"
 if guard_run "$prefix" bin/levrado bin/levrado-pruefen bin/levrado-netztest >"$work/guard.log" 2>&1; then
   fail "the install guard let an install replace a script that mentions the mark in a comment"
 fi
-grep -q "$prefix/bin/levrado\$" "$work/guard.log" || fail "the install guard does not name the foreign file: $(cat "$work/guard.log")"
+grep -qF "$prefix/bin/levrado ist nicht von Levrado" "$work/guard.log" || fail "the install guard does not name the foreign file: $(cat "$work/guard.log")"
 grep -q "levrado-pruefen\|levrado-netztest" "$work/guard.log" && fail "the install guard names Levrado's own files"
 guard_run "$prefix" bin/levrado-pruefen bin/levrado-netztest >"$work/guard-ours.log" 2>&1 ||
   fail "the install guard stops at Levrado's own files: $(cat "$work/guard-ours.log")"
