@@ -27,7 +27,7 @@ void onSignal(int signal)
 
 }  // namespace
 
-void endOnSignals(std::function<void()> end)
+void endOnSignals(std::function<void()> end, SecondSignal second)
 {
     if (g_pipe[0] >= 0 || ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
     auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
@@ -43,8 +43,9 @@ void endOnSignals(std::function<void()> end)
         struct sigaction action {};
         action.sa_handler = onSignal;
         sigemptyset(&action.sa_mask);
-        // The handler runs once; a second signal finds the default action.
-        action.sa_flags = SA_RESTART | SA_RESETHAND;
+        // The handler runs once; a second signal finds the default action, or the handler
+        // again, which has nothing more to ask.
+        action.sa_flags = SA_RESTART | (second == SecondSignal::EndsAtOnce ? SA_RESETHAND : 0);
         ::sigaction(signal, &action, nullptr);
     }
 }

@@ -39,15 +39,11 @@ void keepQtSettingsPrivate()
     if (!g_dir.isEmpty()) return;
     // Folders of earlier runs that were killed before they could remove their own.
     removeStalePrivateFolders(QDir::tempPath());
-    g_dir = FileOps::createPrivateDirectory(kFolderPrefix + QByteArray::number(::getpid()) + '-');
-    if (!g_dir.isEmpty()) {
-        g_mark = FileOps::placeHeldMark(g_dir);
-        if (!g_mark.isOpen()) {
-            // A folder without the mark would never be removed after a crash: use none.
-            FileOps::removeTree(g_dir);
-            g_dir.clear();
-        }
-    }
+    // A folder without the mark would never be removed after a crash: there is none then.
+    FileOps::MarkedFolder folder =
+        FileOps::createMarkedPrivateFolder(kFolderPrefix + QByteArray::number(::getpid()) + '-');
+    g_dir = folder.path;
+    g_mark = std::move(folder.mark);
     if (g_dir.isEmpty()) {
         // No private folder to be had: keep Qt's state nowhere rather than in the home.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));

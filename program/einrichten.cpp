@@ -3,7 +3,7 @@
 // terminal it takes the game directory as its argument, which reaches any directory, also
 // one whose name Qt's chooser cannot show.
 #include "common/fs/PathBytes.h"
-#include "common/game/GameDirSetup.h"
+#include "common/setup/GameDirSetup.h"
 #include "platform/ApplicationStart.h"
 #include "platform/EndSignals.h"
 #include "platform/PrivateQtSettings.h"

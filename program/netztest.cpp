@@ -2,7 +2,7 @@
 // it with the test's settings and does not watch it; it starts the players, ends them all
 // when the first player's game ends (also when Levrado has been closed meanwhile), and
 // removes their private folders. Its messages are boxes of their own.
-#include "common/launch/LocalNetTest.h"
+#include "common/netplay/LocalNetGame.h"
 #include "common/text/NameBytes.h"
 #include "platform/ApplicationStart.h"
 #include "platform/EndSignals.h"
@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <list>
 
 namespace {
@@ -56,8 +57,8 @@ int main(int argc, char** argv)
         int qtArgc = 1;
         const auto app = startApplication(qtArgc, argv, "Levrado");
         QApplication::setWindowIcon(programIcon());
-        // Ending by a signal ends every player first.
-        endOnSignals([] { g_stop = 1; });
+        // Ending by a signal ends every player first; a second signal does not cut that short.
+        endOnSignals([] { g_stop = 1; }, SecondSignal::Waits);
         // Folders of runs that were killed outright before they could remove their own.
         removeStalePrivateFolders(QDir::tempPath());
         std::list<QMessageBox> boxes;
@@ -68,7 +69,7 @@ int main(int argc, char** argv)
             box.show();
         };
         QString error;
-        std::optional<LocalNetTest::Request> request = LocalNetTest::parseCommandLine(arguments, error);
+        std::optional<LocalNetGame::Request> request = LocalNetGame::parseCommandLine(arguments, error);
         if (!request) {
             show(error);
             result = 2;
@@ -76,10 +77,17 @@ int main(int argc, char** argv)
             if (request->screen.isEmpty() && QGuiApplication::primaryScreen()) {
                 request->screen = QGuiApplication::primaryScreen()->availableGeometry();
             }
-            LocalNetTest::Options options;
+            LocalNetGame::Options options;
             options.message = show;
             options.stopRequested = &g_stop;
-            result = LocalNetTest::run(*request, options);
+            try {
+                result = LocalNetGame::run(*request, options);
+            } catch (const std::exception& failure) {
+                // The test ends its players itself; nothing it raises ends this program unseen.
+                show(QStringLiteral("Der Netzwerktest auf diesem Rechner endete mit einem Fehler: %1")
+                         .arg(QString::fromLocal8Bit(failure.what())));
+                result = 1;
+            }
         }
         // The messages stay until they are read.
         const auto anyOpen = [&boxes] {

@@ -5,12 +5,18 @@ file(GLOB LEVRADO_FUZZ_FS_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/common
 file(GLOB LEVRADO_FUZZ_FS_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/common/fs/*.h)
 set(LEVRADO_FUZZ_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_gameconfig.cpp
-  ${PROJECT_SOURCE_DIR}/common/game/GameConfig.cpp
+  ${PROJECT_SOURCE_DIR}/common/config/GameConfig.cpp
+  ${PROJECT_SOURCE_DIR}/common/config/ConfigText.cpp
+  ${PROJECT_SOURCE_DIR}/common/config/GameFiles.cpp
+  ${PROJECT_SOURCE_DIR}/common/config/NetSettings.cpp
   ${PROJECT_SOURCE_DIR}/common/text/Cp1252.cpp
   ${PROJECT_SOURCE_DIR}/common/text/NameBytes.cpp
   ${LEVRADO_FUZZ_FS_SOURCES})
 set(LEVRADO_FUZZ_HEADERS
-  ${PROJECT_SOURCE_DIR}/common/game/GameConfig.h
+  ${PROJECT_SOURCE_DIR}/common/config/GameConfig.h
+  ${PROJECT_SOURCE_DIR}/common/config/ConfigText.h
+  ${PROJECT_SOURCE_DIR}/common/config/GameFiles.h
+  ${PROJECT_SOURCE_DIR}/common/config/NetSettings.h
   ${PROJECT_SOURCE_DIR}/common/text/Cp1252.h
   ${PROJECT_SOURCE_DIR}/common/text/NameBytes.h
   ${LEVRADO_FUZZ_FS_HEADERS})

@@ -10,3 +10,8 @@ if(TARGET test_local_net_test)
   target_compile_definitions(test_local_net_test PRIVATE LEVRADO_PORTS_DIR="${CMAKE_SOURCE_DIR}/ports"
                                                          LEVRADO_PORT_STAND_IN="${CMAKE_SOURCE_DIR}/tests/ports/eduke32-stand-in.sh")
 endif()
+# It also runs levrado-netztest itself: killed, signalled twice, short of room.
+if(TARGET test_local_net_test)
+  add_dependencies(test_local_net_test levrado-netztest)
+  target_compile_definitions(test_local_net_test PRIVATE LEVRADO_NETZTEST="$<TARGET_FILE:levrado-netztest>")
+endif()

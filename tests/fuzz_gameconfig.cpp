@@ -4,7 +4,7 @@
 // leaves both game files exactly as they were and no work file behind, and that one that
 // does go through writes what the line rules give, each line with the line end it had.
 #include "common/text/Cp1252.h"
-#include "common/game/GameConfig.h"
+#include "common/config/GameConfig.h"
 #include "common/fs/IoError.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

@@ -4,7 +4,7 @@
 #include "GameDir.h"
 
 #include "common/fs/FileOps.h"
-#include "common/game/GameDirSetup.h"
+#include "common/setup/GameDirSetup.h"
 #include "common/launch/NativePort.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "common/text/Cp1252.h"
 #include "common/fs/FileOps.h"
-#include "common/game/GameConfig.h"
+#include "common/config/GameConfig.h"
 #include "common/fs/IoError.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 #include "FormsFixture.h"
 #include "MapWriter.h"
 
-#include "common/game/GameConfig.h"
+#include "common/config/GameConfig.h"
 #include "common/launch/Launcher.h"
-#include "common/launch/LocalNetCheck.h"
 #include "common/launch/NativePort.h"
+#include "common/netplay/LocalNetCheck.h"
 #include "common/maps/MapPreviewReader.h"
 #include "units/MOXEL2u.h"
 #include "units/multiu.h"

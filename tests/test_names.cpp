@@ -4,7 +4,7 @@
 #include "FormsFixture.h"
 
 #include "common/levels/Floppy.h"
-#include "common/game/GameConfig.h"
+#include "common/config/GameConfig.h"
 #include "common/text/NameBytes.h"
 #include "platform/FileListBox.h"
 #include "units/MOXEL2u.h"

@@ -488,6 +488,31 @@ TEST_F(PortWrappers, TheNetworkLauncherHostsAGameAndSaysHowTheOthersJoin)
     expectPortFolderUntouched();
 }
 
+// The message appears once the server listens (its start can take a while), and names an
+// address only where the computer has one.
+TEST_F(PortWrappers, TheHostMessageWaitsUntilTheServerListensAndNamesNoAddressWhereThereIsNone)
+{
+    const QString eduke32 = port(QStringLiteral("eduke32"));
+    const QString zenity = dialog(QStringLiteral("zenity"));
+    QFile::remove(bin + QStringLiteral("/hostname"));
+    writeProgram(bin + QStringLiteral("/hostname"), "#!/bin/sh\necho\n");  // in no network
+    const QString meeting = eduke32 + QStringLiteral(".d");
+    QDir().mkpath(meeting);
+    QFile(meeting + QStringLiteral("/listen-later")).open(QIODevice::WriteOnly);
+    StartProgram(GamePrograms::networkMultiplayerTest(QByteArrayLiteral("MYMAP")));
+    const PortRun run = portRun(eduke32);
+    ASSERT_EQ(run.got.size(), 9) << run.got.join(u' ').toStdString();
+    QThread::msleep(1000);
+    EXPECT_FALSE(QFile::exists(zenity + QStringLiteral(".log")));
+    QFile(meeting + QStringLiteral("/listen")).open(QIODevice::WriteOnly);
+    const QString shown = QString::fromUtf8(waitForLog(zenity + QStringLiteral(".log")));
+    QFile(meeting + QStringLiteral("/end-game")).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(shown.contains(QStringLiteral("eduke32 -connect ADRESSE:%1 -password %2").arg(run.got[4], run.got[6])))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("eine Adresse dieses Rechners:"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("hostname -I"))) << shown.toStdString();
+}
+
 // The multiplayer window tells the game its pages start as the commands find it: the shipped
 // wrappers for the game and the network launcher are the port, a DOS program or one that is
 // not there the DOS game.

@@ -3,9 +3,9 @@
 #include "common/fs/PathBytes.h"
 #include "common/launch/GamePrograms.h"
 #include "common/launch/Launcher.h"
-#include "common/launch/LocalNetCheck.h"
 #include "common/maps/MapNouns.h"
 #include "common/maps/MapPreviewReader.h"
+#include "common/netplay/LocalNetCheck.h"
 #include "common/text/NameBytes.h"
 #include "platform/Button.h"
 #include "platform/Dialogs.h"
@@ -442,6 +442,9 @@ void TMultiPlay::localNetworkTest(const MacroTexts& macros)
     if (!rewritten) return;
     // The players' windows go side by side on the screen this window is on.
     if (const QScreen* shownOn = screen()) check.request->screen = shownOn->availableGeometry();
+    // Each player's copies get the typed name and macros, also where the files are read-only.
+    check.request->name = Name->text();
+    check.request->macros = macros;
     startLocalNetTest(*check.request, dir);
 }
 

@@ -2,7 +2,7 @@
 // The multiplayer test window: tests the current level with simulated players on this
 // computer, or over the network after writing the player count, the player name and the
 // chat macros into the game's configuration files.
-#include "common/game/GameConfig.h"
+#include "common/config/GameConfig.h"
 #include "common/launch/Launcher.h"
 #include "common/maps/MapPreviewText.h"
 #include "platform/Edit.h"

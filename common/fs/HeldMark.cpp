@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace FileOps {
 
 Descriptor placeHeldMark(const QByteArray& dir)
@@ -23,6 +25,21 @@ Descriptor placeHeldMark(const QByteArray& dir)
         return {};
     }
     return mark;
+}
+
+MarkedFolder createMarkedPrivateFolder(const QByteArray& prefix)
+{
+    MarkedFolder folder;
+    folder.path = createPrivateDirectory(prefix);
+    if (folder.path.isEmpty()) return folder;
+    folder.mark = placeHeldMark(folder.path);
+    if (!folder.mark.isOpen()) {
+        const int error = errno;
+        removeTree(folder.path);
+        folder.path.clear();
+        errno = error;
+    }
+    return folder;
 }
 
 bool removeIfStaleMarkedFolder(const QByteArray& path)

@@ -17,6 +17,16 @@ inline constexpr char kHeldMarkName[] = "levrado.lock";
 // programs). An unopened descriptor when the mark cannot be made.
 Descriptor placeHeldMark(const QByteArray& dir);
 
+// A private folder of the running program in the system's directory for temporary files
+// (see createPrivateDirectory), carrying the held mark from its making.
+struct MarkedFolder {
+    QByteArray path;  // empty when no such folder could be made (errno says why)
+    Descriptor mark;  // held while this object lives
+};
+// Makes it, named `prefix` and six random characters; a folder whose mark cannot be placed is
+// removed again, so that no folder is left that a later start could not recognise.
+MarkedFolder createMarkedPrivateFolder(const QByteArray& prefix);
+
 // Removes the folder `path` when it is a stale private folder: a real folder (not a link) of
 // the running user holding the mark as a regular file of that user whose lock can be taken.
 // A folder without the mark, or whose mark someone holds, is left alone. True when removed.

@@ -12,14 +12,7 @@
 #include "common/levels/LevelFiles.h"
 #include "common/text/NameBytes.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -42,8 +35,6 @@ bool hasExtension(const QByteArray& name)
     const qsizetype dot = file.lastIndexOf('.');
     return dot >= 0 && dot + 1 < file.size();
 }
-
-bool isExecutableFile(const QByteArray& path) { return FileOps::isRegularFile(path) && FileOps::mayExecute(path); }
 
 QByteArray absolute(const QByteArray& path)
 {
@@ -70,30 +61,13 @@ QByteArray findInCurrentDir(const QByteArray& program, const QByteArray& dir)
     return {};
 }
 
-// The first executable file of the name along a PATH-style list; an empty list finds nothing.
-QByteArray findExecutable(const QByteArray& name, const QByteArray& searchPath)
-{
-    for (const QByteArray& dir : searchPath.split(':')) {
-        if (dir.isEmpty()) continue;
-        const QByteArray path = absolute(joinPath(dir, name));
-        if (isExecutableFile(path)) return path;
-    }
-    return {};
-}
-
 QByteArray findOnPath(const QByteArray& program, const QByteArray& searchPath)
 {
     for (const QByteArray& candidate : withCompletions(program)) {
-        const QByteArray found = findExecutable(candidate, searchPath);
+        const QByteArray found = findOnSearchPath(candidate, searchPath);
         if (!found.isEmpty()) return found;
     }
     return {};
-}
-
-std::optional<QProcessEnvironment>& launchEnvironment()
-{
-    static std::optional<QProcessEnvironment> instance;
-    return instance;
 }
 
 }  // namespace
@@ -113,11 +87,6 @@ QByteArray findProgram(const QString& program, const QByteArray& currentDir, con
     const QByteArray local = findInCurrentDir(name, currentDir);
     if (!local.isEmpty()) return local;
     return findOnPath(name, searchPath);
-}
-
-QByteArray findOnSearchPath(const QByteArray& name, const QByteArray& searchPath)
-{
-    return findExecutable(name, searchPath);
 }
 
 QString programNotFoundMessage(const QString& program)
@@ -162,11 +131,6 @@ QString wineMissingMessage(const QString& program)
         .arg(program);
 }
 
-void setLaunchEnvironment(std::optional<QProcessEnvironment> environment)
-{
-    launchEnvironment() = std::move(environment);
-}
-
 LaunchPlan planLaunch(const QString& program, const QString& parameters, const QByteArray& currentDir,
                       const QByteArray& searchPath)
 {
@@ -178,14 +142,14 @@ LaunchPlan planLaunch(const QString& program, const QString& parameters, const Q
     case ProgramKind::DosCom:
     case ProgramKind::DosBatch:
     case ProgramKind::DosExe: {
-        const QByteArray dosBox = findExecutable("dosbox", searchPath);
+        const QByteArray dosBox = findOnSearchPath("dosbox", searchPath);
         if (dosBox.isEmpty()) return {{}, {}, dosBoxMissingMessage(program)};
         DosBoxCall call = dosBoxCall(program, path, kind, parameters, currentDir);
         if (!call.problem.isEmpty()) return {{}, {}, call.problem};
         return {dosBox, call.arguments, {}};
     }
     case ProgramKind::WindowsExe: {
-        const QByteArray wine = findExecutable("wine", searchPath);
+        const QByteArray wine = findOnSearchPath("wine", searchPath);
         if (wine.isEmpty()) return {{}, {}, wineMissingMessage(program)};
         WineCall call = wineCall(program, path, parameters, currentDir);
         if (!call.problem.isEmpty()) return {{}, {}, call.problem};
@@ -215,91 +179,6 @@ StartedGame gameStartedBy(const QString& program, const QByteArray& currentDir, 
         // Too many files open to look, or the file cannot be read: the kind cannot be told.
         return StartedGame::Dos;
     }
-}
-
-namespace {
-
-QList<QByteArray> environmentEntries()
-{
-    QList<QByteArray> entries;
-    if (launchEnvironment()) {
-        for (const QString& entry : launchEnvironment()->toStringList()) entries.append(entry.toLocal8Bit());
-    } else {
-        for (char** entry = environ; *entry; ++entry) entries.append(QByteArray(*entry));
-    }
-    return entries;
-}
-
-std::vector<char*> pointersTo(QList<QByteArray>& strings)
-{
-    std::vector<char*> pointers;
-    pointers.reserve(static_cast<std::size_t>(strings.size()) + 1);
-    for (QByteArray& string : strings) pointers.push_back(string.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-}  // namespace
-
-namespace {
-
-// Starts the program with `flags` (a session or a process group of its own).
-int spawnWith(short flags, pid_t& pid, const QByteArray& program, const QList<QByteArray>& arguments,
-              const QByteArray& dir, const QList<QByteArray>& extraEnvironment)
-{
-    QList<QByteArray> argv{program};
-    argv += arguments;
-    QList<QByteArray> envp = environmentEntries();
-    for (const QByteArray& extra : extraEnvironment) {
-        const QByteArray name = extra.left(extra.indexOf('=') + 1);
-        envp.removeIf([&name](const QByteArray& entry) { return entry.startsWith(name); });
-        envp.append(extra);
-    }
-    std::vector<char*> argvPointers = pointersTo(argv);
-    std::vector<char*> envpPointers = pointersTo(envp);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.constData());
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int signal : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, static_cast<short>(flags | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
-    const int result =
-        ::posix_spawn(&pid, program.constData(), &actions, &attributes, argvPointers.data(), envpPointers.data());
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return result;
-}
-
-}  // namespace
-
-pid_t spawnChild(const QByteArray& program, const QList<QByteArray>& arguments, const QByteArray& dir,
-                 const QList<QByteArray>& extraEnvironment, int& error)
-{
-    pid_t pid = -1;
-    error = spawnWith(POSIX_SPAWN_SETPGROUP, pid, program, arguments, dir, extraEnvironment);
-    return error == 0 ? pid : -1;
-}
-
-int spawnDetached(const QByteArray& program, const QList<QByteArray>& arguments, const QByteArray& dir)
-{
-    pid_t pid = 0;
-    const int result = spawnWith(POSIX_SPAWN_SETSID, pid, program, arguments, dir, {});
-    if (result == 0) {
-        std::thread([pid] {
-            int status = 0;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-        }).detach();
-    }
-    return result;
 }
 
 bool StartProgram(const QString& program, const QString& parameters)

@@ -4,15 +4,14 @@
 // cannot be found or started is reported in German through the launch reporter.
 // Linux programs and scripts start by themselves; the game's DOS programs start in DOSBox
 // and Windows programs through Wine, both looked for along PATH.
+#include "common/launch/ChildProcess.h"
+#include "common/launch/SearchPath.h"
+
 #include <QByteArray>
 #include <QList>
-#include <QProcessEnvironment>
 #include <QString>
 
-#include <sys/types.h>
-
 #include <functional>
-#include <optional>
 
 // Where messages about programs that cannot be started go (a message box in the
 // program, a recorder in tests).
@@ -44,31 +43,11 @@ LaunchPlan planLaunch(const QString& program, const QString& parameters, const Q
 enum class StartedGame { Dos, Port };
 StartedGame gameStartedBy(const QString& program, const QByteArray& currentDir, const QByteArray& searchPath);
 
-// Starts `program` with `arguments` in the directory `dir`, all as the file system's bytes,
-// in a session of its own, with the environment below; nothing waits for it but a thread
-// that collects its exit status. Returns 0 or the errno value of the failure.
-int spawnDetached(const QByteArray& program, const QList<QByteArray>& arguments, const QByteArray& dir);
-
-// Starts `program` as above, but as a child of this process that the caller waits for
-// (waitpid) and may end: in a process group of its own (whose ID is the child's), with the
-// launch environment and `extraEnvironment` ("NAME=value" entries) on top. Returns the
-// child's process ID, or -1 with `error` set to the errno value of the failure.
-pid_t spawnChild(const QByteArray& program, const QList<QByteArray>& arguments, const QByteArray& dir,
-                 const QList<QByteArray>& extraEnvironment, int& error);
-
-// The environment started programs receive; none (the default) passes on this process's
-// own. Tests use it to run DOSBox without a display or sound and away from the user's home.
-void setLaunchEnvironment(std::optional<QProcessEnvironment> environment);
-
 // The shell's search: a name without a directory is looked up first in `currentDir`
 // (without regard to case, completed with ".com", ".exe", ".bat" when the bare name is not
 // there), then along `searchPath` (a PATH-style list). A name with a directory is taken as
 // it is. Paths are the file system's bytes. Returns the absolute path found, or nothing.
 QByteArray findProgram(const QString& program, const QByteArray& currentDir, const QByteArray& searchPath);
-
-// The first executable file named `name` along `searchPath` (a PATH-style list); nothing
-// when there is none.
-QByteArray findOnSearchPath(const QByteArray& name, const QByteArray& searchPath);
 
 // The messages the shell stand-in shows.
 QString programNotFoundMessage(const QString& program);

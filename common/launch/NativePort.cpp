@@ -5,6 +5,7 @@
 #include "common/fs/LevradoFileMark.h"
 #include "common/fs/PathBytes.h"
 #include "common/launch/ProgramKind.h"
+#include "common/launch/SearchPath.h"
 #include "common/text/NameBytes.h"
 
 #include <algorithm>
@@ -19,16 +20,6 @@ const QByteArray kDosExtensions[] = {".exe", ".com", ".bat"};
 constexpr char kSharedScript[] = "levrado-eduke32.sh";
 
 bool g_linksAllowed = true;
-
-bool isProgramAlong(const QByteArray& name, const QByteArray& searchPath)
-{
-    for (const QByteArray& dir : searchPath.split(':')) {
-        if (dir.isEmpty()) continue;
-        const QByteArray path = joinPath(dir, name);
-        if (FileOps::isRegularFile(path) && FileOps::mayExecute(path)) return true;
-    }
-    return false;
-}
 
 bool hasDosExtension(const QByteArray& lowerName)
 {
@@ -80,7 +71,8 @@ bool isGameProgramName(QByteArrayView name)
 bool portPresent(const QByteArray& dir, const QByteArray& searchPath)
 {
     for (const QByteArray& program : kPortPrograms) {
-        if (FileOps::isRegularFile(joinPath(dir, program)) || isProgramAlong(program, searchPath)) return true;
+        if (FileOps::isRegularFile(joinPath(dir, program)) || !findOnSearchPath(program, searchPath).isEmpty())
+            return true;
     }
     return false;
 }
@@ -133,12 +125,7 @@ QByteArray installedEinrichten(const QByteArray& searchPath)
         const QByteArray beside = joinPath(directoryOf(self), "levrado-einrichten");
         if (FileOps::isRegularFile(beside) && FileOps::mayExecute(beside)) return beside;
     }
-    for (const QByteArray& dir : searchPath.split(':')) {
-        if (dir.isEmpty()) continue;
-        const QByteArray path = joinPath(dir, "levrado-einrichten");
-        if (FileOps::isRegularFile(path) && FileOps::mayExecute(path)) return path;
-    }
-    return {};
+    return findOnSearchPath("levrado-einrichten", searchPath);
 }
 
 QString readyPortLine(const QByteArray& gameDir, const QByteArray& einrichten)

@@ -1,6 +1,7 @@
 #pragma once
 // Level files on disk: listing a directory by mask, the level name rule, and names that
 // are resolved without regard to letter case, as the game's original file system did.
+#include "common/fs/NameCase.h"
 #include "common/fs/PathBytes.h"
 
 #include <QByteArray>
@@ -26,12 +27,8 @@ QList<ListedName> listVisibleSubdirectories(const QByteArray& dir);
 // The level name of a level file path: the file name less its last four bytes.
 QByteArray levelNameFromPath(const QByteArray& path);
 
-// The name of the file in `dir` (empty: the current directory) that equals `name` without
-// regard to case, as the file system spells it; `name` itself when there is none (an exact
-// match wins).
-QByteArray resolveNameIgnoringCase(const QByteArray& dir, const QByteArray& name);
-// The same for the last part of a path: a file of the exact name wins, else one that differs
-// only in letter case, else the path as it is.
+// resolveNameIgnoringCase (common/fs/NameCase.h) for the last part of a path: a file of the
+// exact name wins, else one that differs only in letter case, else the path as it is.
 QByteArray resolvePathIgnoringCase(const QByteArray& path);
 
 // The file a command acts on for the level `levelName` (a name the program makes up: the

@@ -163,5 +163,7 @@ run_port() {
         set -- "$@" "$argument"
     done
     [ -z "$search_start_dir" ] || set -- "$@" -j "$start_dir"
+    # A wrapper may have something done in the port's working directory first.
+    [ -z "${before_port:-}" ] || "$before_port"
     exec "$port" "$@"
 }

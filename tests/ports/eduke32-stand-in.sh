@@ -22,6 +22,16 @@
 # server's game ends when the test leaves "end-game" there; every player's game ends when
 # that folder is gone (the test has ended). A file "remove-on-start" there
 # names a file the server removes as it starts (a test's way to break what comes next).
+# More files there, each a test's way to have the port do what it does for real:
+#   unbound-once, unbound-always   the server cannot have its UDP port: it logs so and
+#                                  plays alone (unbound-once is taken away by the first)
+#   drop-once                      the first client to join is dropped by the server a
+#                                  moment later, with the reason the file holds (none:
+#                                  "Disconnected."), and sits on in its window
+#   background-child               the server starts a child of its own in the background
+#   slow-end                       the server ignores SIGTERM
+#   listen-later                   the server listens (logs so) only once the test has
+#                                  left "listen" there too
 # The rules of eduke32 and mapster32:
 # - Unless -usecwd is given, or a file user_profiles_disabled (for mapster32 also
 #   m32_usecwd) stands in the start directory, the program makes $HOME/.config/eduke32 and
@@ -173,6 +183,18 @@ if [ -n "$server$connect" ]; then
     if [ -n "$server" ]; then
         printf 'server %s %s %s\n' "$net_port" "$password" "$(pwd)" >>"${log%.log}.net"
         [ -f "$meeting/remove-on-start" ] && rm -f -- "$(cat "$meeting/remove-on-start")"
+        [ -e "$meeting/slow-end" ] && trap '' TERM
+        if [ -e "$meeting/background-child" ]; then
+            sh -c 'i=0; while [ $i -lt 120 ]; do sleep 0.5; i=$((i + 1)); done' stand-in-child "$(pwd)" &
+        fi
+        if [ -e "$meeting/unbound-always" ] || mv -- "$meeting/unbound-once" "$meeting/unbound-taken" 2>/dev/null; then
+            echo "Unable to create ENet server host." >>eduke32.log
+            while [ ! -e "$meeting/end-game" ] && [ -d "$meeting" ]; do sleep 0.1; done
+            exit 0
+        fi
+        if [ -e "$meeting/listen-later" ]; then
+            while [ ! -e "$meeting/listen" ] && [ -d "$meeting" ]; do sleep 0.1; done
+        fi
         echo "Multiplayer server initialized." >>eduke32.log
         printf '%s %s\n' "$net_port" "$password" >"$meeting/server"
         # A test that has ended (its folders gone) ends the game too: a server left behind
@@ -187,6 +209,15 @@ if [ -n "$server$connect" ]; then
         echo "Connection to $connect failed." >>eduke32.log
     else
         echo "Connection to $connect succeeded." >>eduke32.log
+        if mv -- "$meeting/drop-once" "$meeting/dropped-once" 2>/dev/null; then
+            sleep 0.2
+            reason=$(cat "$meeting/dropped-once")
+            if [ -n "$reason" ]; then
+                echo "Connection dropped: $reason" >>eduke32.log
+            else
+                echo "Disconnected." >>eduke32.log
+            fi
+        fi
     fi
     while [ -d "$meeting" ]; do sleep 1; done
 fi

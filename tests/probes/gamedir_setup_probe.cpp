@@ -5,7 +5,7 @@
 // printed as "= …", what it would warn of as "! …"; the menu entry's path, where one was
 // written, comes last. Exits with 1 when a step failed. The game-directory test runs it with
 // a home and data folder of its own.
-#include "common/game/GameDirSetup.h"
+#include "common/setup/GameDirSetup.h"
 
 #include <QByteArrayList>
 #include <QCoreApplication>

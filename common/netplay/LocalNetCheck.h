@@ -1,10 +1,10 @@
 #pragma once
 // What Levrado checks before it starts the network test with every player on this computer
-// (see LocalNetTest.h), so that a test that cannot run is refused with a German message
+// (see LocalNetGame.h), so that a test that cannot run is refused with a German message
 // before anything is written or started: a level in the window whose file exists, a
 // network launcher "commit.exe" that is either a DOS program (then DOSBox must be there) or
 // Levrado's own wrapper for the EDuke32 port, and the program that runs the test.
-#include "common/launch/LocalNetTest.h"
+#include "common/netplay/LocalNetGame.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,7 +12,7 @@
 #include <optional>
 
 struct LocalNetCheck {
-    std::optional<LocalNetTest::Request> request;  // set when the test can run
+    std::optional<LocalNetGame::Request> request;  // set when the test can run
     QString problem;                               // else the message to show
 };
 
@@ -34,7 +34,7 @@ void setLocalNetTestProgramForTests(const QByteArray& path);
 
 // Starts levrado-netztest for `request` in `dir` and does not wait for it; false (after the
 // message has gone to the launch reporter) when it cannot be started.
-bool startLocalNetTest(const LocalNetTest::Request& request, const QByteArray& dir);
+bool startLocalNetTest(const LocalNetGame::Request& request, const QByteArray& dir);
 
 QString noLevelForLocalTestMessage();
 QString levelFileMissingMessage(const QString& name);

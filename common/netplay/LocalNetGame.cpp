@@ -1,28 +1,31 @@
-#include "common/launch/LocalNetTest.h"
+#include "common/netplay/LocalNetGame.h"
 
+#include "common/config/GameConfig.h"
 #include "common/fs/FileOps.h"
 #include "common/fs/IoError.h"
 #include "common/fs/PathBytes.h"
+#include "common/launch/ChildProcess.h"
 #include "common/launch/DosCommand.h"
 #include "common/launch/Launcher.h"
 #include "common/launch/ProgramKind.h"
 #include "common/levels/LevelFiles.h"
+#include "common/text/Cp1252.h"
 #include "common/text/NameBytes.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QThread>
 
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-namespace LocalNetTest {
+namespace LocalNetGame {
 
 namespace {
 
@@ -34,8 +37,22 @@ const QRect kAssumedScreen(0, 0, 1024, 768);
 // What the port writes into its log (eduke32.log in its working directory).
 constexpr char kPortLog[] = "eduke32.log";
 constexpr char kServerReady[] = "Multiplayer server initialized.";
+constexpr char kServerUnbound[] = "Unable to create ENet server host.";
+constexpr char kClientDropped[] = "Connection dropped:";
+constexpr char kClientDisconnected[] = "Disconnected.";
+// How often the server is started in all when it cannot have its UDP port.
+constexpr int kServerTries = 2;
 
 QByteArray optionName(Game game) { return game == Game::Dos ? "--dos" : "--port"; }
+
+// The macro's number (1 to 10) of an option "--makro1" … "--makro10"; 0 for any other.
+int macroNumber(const QByteArray& option)
+{
+    if (!option.startsWith("--makro")) return 0;
+    bool ok = false;
+    const int number = option.mid(7).toInt(&ok);
+    return ok && number >= 1 && number <= kMacroCount && option.mid(7) == QByteArray::number(number) ? number : 0;
+}
 
 // The whole of a small file, or nothing when it cannot be read (not there yet).
 QByteArray contentsOrNothing(const QByteArray& path)
@@ -60,27 +77,59 @@ QByteArray randomPassword()
     return password;
 }
 
-// The player name in the game's settings: the text in quotes on the PlayerName line.
-QByteArray playerNameIn(const QByteArray& duke3dCfg)
+bool hasSuffix(const QByteArray& name, const char* suffix) { return name.toLower().endsWith(suffix); }
+
+// What a failure to write into the temporary folder is called in a message.
+QString writeFailure(const QString& what)
 {
-    for (const QByteArray& line : duke3dCfg.split('\n')) {
-        if (!line.startsWith("PlayerName")) continue;
-        const qsizetype first = line.indexOf('"');
-        const qsizetype last = line.lastIndexOf('"');
-        return first >= 0 && last > first ? line.mid(first + 1, last - first - 1) : QByteArray();
-    }
-    return {};
+    return QStringLiteral("im Ordner für temporäre Dateien (%1) ließ sich nichts anlegen: %2")
+        .arg(shownName(QFile::encodeName(QDir::tempPath())), what);
 }
 
-bool hasSuffix(const QByteArray& name, const char* suffix) { return name.toLower().endsWith(suffix); }
+QString failureText(const std::exception& error)
+{
+    if (const auto* io = dynamic_cast<const EInOutError*>(&error)) {
+        switch (io->code()) {
+        case IoCode::DiskFull: return writeFailure(QStringLiteral("er ist voll"));
+        case IoCode::WriteProtected: return writeFailure(QStringLiteral("er ist schreibgeschützt"));
+        default: return io->message();
+        }
+    }
+    if (const auto* refused = dynamic_cast<const FileOps::Refused*>(&error)) return refused->message();
+    if (dynamic_cast<const std::bad_alloc*>(&error)) return QStringLiteral("zu wenig Arbeitsspeicher");
+    return QString::fromLocal8Bit(error.what());
+}
+
+QString errnoText(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return QStringLiteral("er ist voll");
+    case EROFS: return QStringLiteral("er ist schreibgeschützt");
+    case EACCES:
+    case EPERM: return QStringLiteral("der Zugriff wurde verweigert");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// The last line of `log` that begins with `line`, from `from` on; empty when there is none.
+QByteArray lineFrom(const QByteArray& log, qsizetype from, const char* line)
+{
+    qsizetype at = log.indexOf(line, from);
+    if (at < 0) return {};
+    const qsizetype end = log.indexOf('\n', at);
+    return log.mid(at, end < 0 ? -1 : end - at).trimmed();
+}
 
 struct Player {
     int number = 0;
     QByteArray folder;
     QPoint position;
-    pid_t pid = -1;
+    ChildProcess process;
     int tries = 0;
     bool joined = false;
+    bool gone = false;  // ended on purpose after a message: not counted among those who play
 };
 
 class Runner {
@@ -89,13 +138,20 @@ public:
 
     int run()
     {
-        m_work = FileOps::createPrivateDirectory("levrado-" + QByteArray::number(::getpid()) + '-');
-        if (m_work.isEmpty()) {
-            tell(startFailedMessage(1, QStringLiteral("im Ordner für temporäre Dateien ließ sich kein Ordner anlegen"),
-                                    0));
+        FileOps::MarkedFolder work =
+            FileOps::createMarkedPrivateFolder("levrado-" + QByteArray::number(::getpid()) + '-');
+        if (work.path.isEmpty()) {
+            tell(startFailedMessage(1, writeFailure(errnoText(errno)), 0));
             return 1;
         }
-        const int result = play();
+        m_work = work.path;
+        int result = 1;
+        try {
+            result = play();
+        } catch (const std::exception& error) {
+            tell(startFailedMessage(static_cast<int>(qMax<qsizetype>(1, m_players.size())), failureText(error),
+                                    startedBefore()));
+        }
         endAll();
         FileOps::removeTree(m_work);
         return result;
@@ -105,7 +161,7 @@ private:
     const Request m_request;
     const Options m_options;
     QByteArray m_work;
-    QByteArray m_name;
+    QString m_name;
     QByteArray m_password;
     int m_port = 0;
     QList<Player> m_players;
@@ -115,14 +171,33 @@ private:
         if (m_options.message) m_options.message(message);
     }
     bool stopRequested() const { return m_options.stopRequested && *m_options.stopRequested; }
+    // The players started before the last one.
+    int startedBefore() const
+    {
+        int started = 0;
+        for (qsizetype i = 0; i + 1 < m_players.size(); ++i) started += m_players[i].process.running() ? 1 : 0;
+        return started;
+    }
+
+    QString nameFromGameDir() const
+    {
+        const QByteArray cfg = gameFileName(m_request.gameDir, kDuke3dCfg);
+        try {
+            return decodeCp1252(readPlayerName(joinPath(m_request.gameDir, cfg)));
+        } catch (const EInOutError&) {
+            return {};  // no settings file: no name
+        }
+    }
+    QByteArray nameOf(const Player& player) const
+    {
+        return playerName(encodeCp1252(m_name).value_or(QByteArray()), player.number);
+    }
 
     int play()
     {
         m_port = freeUdpPort();
         m_password = randomPassword();
-        // The game's settings as the file system spells their name (DUKE3D.CFG on a copy from DOS).
-        m_name = playerNameIn(
-            contentsOrNothing(joinPath(m_request.gameDir, resolveNameIgnoringCase(m_request.gameDir, "duke3d.cfg"))));
+        m_name = m_request.name ? *m_request.name : nameFromGameDir();
         const QList<QPoint> positions = windowPositions(m_request.players, kWindowSize,
                                                         m_request.screen.isEmpty() ? kAssumedScreen : m_request.screen);
         if (m_port == 0) {
@@ -133,20 +208,19 @@ private:
             FileOps::writeNewFile(joinPath(m_work, "ipx.conf"), "[ipx]\nipx=true\n");
         }
         for (int number = 1; number <= m_request.players; ++number) {
-            Player player;
+            Player& player = m_players.emplace_back();
             player.number = number;
             player.position = positions[number - 1];
             player.folder = joinPath(m_work, "spieler-" + QByteArray::number(number));
             QString problem;
             try {
                 if (!FileOps::makePrivateDirectory(player.folder)) throwIoErrorAt(errno, player.folder);
-                prepareFolder(player);
+                problem = prepareFolder(player);
             } catch (const std::exception& error) {
-                problem = QString::fromUtf8(error.what());
+                problem = failureText(error);
             }
             if (problem.isEmpty()) problem = start(player);
-            m_players.append(player);
-            if (problem.isEmpty() && number == 1) problem = waitUntilListening(m_players.first());
+            if (problem.isEmpty() && number == 1) problem = waitUntilListening(player);
             if (problem.isEmpty() && stopRequested()) return 0;
             if (!problem.isEmpty()) {
                 tell(startFailedMessage(number, problem, number - 1));
@@ -159,34 +233,47 @@ private:
 
     // ---- Each player's folder --------------------------------------------------------------
 
-    void prepareFolder(const Player& player)
+    // Fills the player's folder; a text saying why not when the game directory's settings
+    // cannot take what the test needs.
+    QString prepareFolder(const Player& player)
     {
         if (m_request.game == Game::Port) {
             FileOps::writeNewFile(joinPath(player.folder, "eduke32.cfg"),
-                                  portSettings(playerName(m_name, player.number), player.position));
-            return;
+                                  portSettings(nameOf(player), player.position));
+            return {};
         }
+        const QByteArray commitDat = gameFileName(m_request.gameDir, kCommitDat);
+        const QByteArray duke3dCfg = gameFileName(m_request.gameDir, kDuke3dCfg);
         FileOps::DirectoryReader entries(m_request.gameDir);
         if (!entries.isOpen()) throwDirectoryError(errno, m_request.gameDir);
         while (const dirent* entry = entries.next()) {
             const QByteArray name(entry->d_name);
             const QByteArray from = joinPath(m_request.gameDir, name);
             const QByteArray to = joinPath(player.folder, name);
-            const QByteArray lower = name.toLower();
-            const bool ownCopy =
-                lower == "commit.dat" || lower == "duke3d.cfg" || hasSuffix(name, ".sav") || hasSuffix(name, ".dmo");
+            const bool settings = name == commitDat || name == duke3dCfg;
+            const bool ownCopy = settings || hasSuffix(name, ".sav") || hasSuffix(name, ".dmo");
             if (ownCopy && entries.holds(entry, S_IFREG)) {
-                if (lower == "duke3d.cfg") {
-                    const QByteArray settings = FileOps::readWholeFile(from);
-                    FileOps::writeNewFile(to, withPlayerName(settings, playerName(m_name, player.number)));
-                } else {
+                if (!settings) {
                     // A save or a demo may be large and sparse: copied in blocks, its holes kept.
                     FileOps::copyToNewFile(from, to, 0600);
+                    continue;
                 }
+                QByteArray bytes = FileOps::readWholeFile(from);
+                if (name == commitDat) bytes = playerCommitDat(bytes, m_request.players);
+                if (name == duke3dCfg) {
+                    QString refusal;
+                    const std::optional<QByteArray> cfg =
+                        playerDuke3dCfg(bytes, m_request.players, decodeCp1252(nameOf(player)), m_request.macros,
+                                        refusal);
+                    if (!cfg) return refusal;
+                    bytes = *cfg;
+                }
+                FileOps::writeNewFile(to, bytes);
             } else if (FileOps::placeSymbolicLink(from, to) != 0) {
                 throwIoErrorAt(errno, to);
             }
         }
+        return {};
     }
 
     // ---- Starting and ending -----------------------------------------------------------------
@@ -233,45 +320,18 @@ private:
             environment.append("SDL_VIDEO_WINDOW_POS=" + QByteArray::number(player.position.x()) + ',' +
                                QByteArray::number(player.position.y()));
         }
-        int error = 0;
-        player.pid = spawnChild(program, arguments, player.folder, environment, error);
-        if (player.pid < 0) {
+        const int error = player.process.start(program, arguments, player.folder, environment);
+        if (error != 0) {
             return QStringLiteral("\"%1\": %2").arg(shownName(program), QString::fromLocal8Bit(std::strerror(error)));
         }
         return {};
     }
 
-    // Whether the player's process has ended (and is reaped).
-    static bool ended(Player& player)
-    {
-        if (player.pid < 0) return true;
-        int status = 0;
-        const pid_t got = ::waitpid(player.pid, &status, WNOHANG);
-        if (got == player.pid || (got < 0 && errno == ECHILD)) {
-            player.pid = -1;
-            return true;
-        }
-        return false;
-    }
-
-    static void end(Player& player)
-    {
-        if (player.pid < 0) return;
-        ::killpg(player.pid, SIGTERM);
-        for (int waited = 0; waited < kEndGraceMs && !ended(player); waited += 20) QThread::msleep(20);
-        if (player.pid < 0) return;
-        ::killpg(player.pid, SIGKILL);
-        int status = 0;
-        while (::waitpid(player.pid, &status, 0) < 0 && errno == EINTR) {}
-        player.pid = -1;
-    }
-
     void endAll()
     {
-        for (Player& player : m_players) {
-            if (player.pid > 0) ::killpg(player.pid, SIGTERM);
-        }
-        for (Player& player : m_players) end(player);
+        // All are asked at once, so that their grace times run side by side.
+        for (const Player& player : m_players) player.process.askToEnd();
+        for (Player& player : m_players) player.process.end(kEndGraceMs);
     }
 
     QString waitUntilListening(Player& host)
@@ -279,7 +339,23 @@ private:
         for (int waited = 0; waited < m_options.startTimeoutMs; waited += kPollMs) {
             if (stopRequested()) return {};
             if (listening(host)) return {};
-            if (ended(host)) return QStringLiteral("das Programm endete, bevor es auf die anderen Spieler wartete");
+            if (unbound(host)) {
+                // Its UDP port was taken in the moment before it could have it: another one.
+                host.process.end(kEndGraceMs);
+                if (host.tries >= kServerTries) {
+                    return QStringLiteral("der UDP-Port %1 ließ sich auch beim %2. Versuch nicht belegen")
+                        .arg(m_port)
+                        .arg(host.tries);
+                }
+                m_port = freeUdpPort();
+                if (m_port == 0) return QStringLiteral("kein freier UDP-Port");
+                if (const QString problem = start(host); !problem.isEmpty()) return problem;
+                waited = 0;
+                continue;
+            }
+            if (host.process.ended()) {
+                return QStringLiteral("das Programm endete, bevor es auf die anderen Spieler wartete");
+            }
             pause();
         }
         return QStringLiteral("es wartete nach %1 Sekunden noch nicht auf die anderen Spieler")
@@ -291,6 +367,11 @@ private:
         if (m_request.game == Game::Dos) return udpPortBound(m_port);
         return contentsOrNothing(joinPath(host.folder, kPortLog)).contains(kServerReady);
     }
+    bool unbound(const Player& host) const
+    {
+        return m_request.game == Game::Port &&
+               contentsOrNothing(joinPath(host.folder, kPortLog)).contains(kServerUnbound);
+    }
 
     static void pause()
     {
@@ -300,30 +381,60 @@ private:
 
     // ---- While they play ---------------------------------------------------------------------
 
-    void watch()
+    // The players that still play, `leaving` not counted.
+    int stillPlaying(const Player& leaving)
     {
+        int playing = 0;
+        for (Player& player : m_players) {
+            if (&player != &leaving && !player.gone && !player.process.ended()) ++playing;
+        }
+        return playing;
+    }
+
+    // Ends `player` after `message`, which says so the others play on where they do.
+    void dismiss(Player& player, QString message)
+    {
+        player.process.end(kEndGraceMs);
+        player.gone = true;
+        if (stillPlaying(player) >= 2) message += u' ' + othersPlayOnSentence();
+        tell(message);
+    }
+
+    void watchClient(Player& player)
+    {
+        if (m_request.game != Game::Port || player.gone || !player.process.running()) return;
         const QByteArray joinedLine = "Connection to 127.0.0.1:" + QByteArray::number(m_port) + " succeeded.";
         const QByteArray failedLine = "Connection to 127.0.0.1:" + QByteArray::number(m_port) + " failed.";
-        while (!stopRequested()) {
-            if (ended(m_players.first())) return;
-            for (qsizetype i = 1; i < m_players.size(); ++i) {
-                Player& player = m_players[i];
-                if (m_request.game != Game::Port || player.joined || player.pid < 0) continue;
-                const QByteArray log = contentsOrNothing(joinPath(player.folder, kPortLog));
-                if (log.contains(joinedLine)) {
-                    player.joined = true;
-                } else if (log.contains(failedLine)) {
-                    // Its one handshake went unanswered: it would play alone without a word.
-                    end(player);
-                    if (player.tries >= m_options.joinTries) {
-                        tell(couldNotJoinMessage(player.number, player.tries));
-                    } else if (const QString problem = start(player); !problem.isEmpty()) {
-                        tell(startFailedMessage(player.number, problem, 0));
-                    }
-                }
+        const QByteArray log = contentsOrNothing(joinPath(player.folder, kPortLog));
+        const qsizetype joinedAt = log.indexOf(joinedLine);
+        if (joinedAt >= 0) {
+            player.joined = true;
+            // Dropped by the server, or the connection lost: it would sit in a black window.
+            const qsizetype after = joinedAt + joinedLine.size();
+            const QByteArray dropped = lineFrom(log, after, kClientDropped);
+            if (!dropped.isEmpty() || !lineFrom(log, after, kClientDisconnected).isEmpty()) {
+                const QString reason = QString::fromUtf8(dropped.mid(qstrlen(kClientDropped)).trimmed());
+                dismiss(player, droppedMessage(player.number, reason));
             }
+        } else if (log.contains(failedLine)) {
+            // Its one handshake went unanswered: it would play alone without a word.
+            player.process.end(kEndGraceMs);
+            if (player.tries >= m_options.joinTries) {
+                dismiss(player, couldNotJoinMessage(player.number, player.tries));
+            } else if (const QString problem = start(player); !problem.isEmpty()) {
+                player.gone = true;
+                tell(startFailedMessage(player.number, problem, 0));
+            }
+        }
+    }
+
+    void watch()
+    {
+        while (!stopRequested()) {
+            if (m_players.first().process.ended()) return;
+            for (qsizetype i = 1; i < m_players.size(); ++i) watchClient(m_players[i]);
             // Players that ended on their own are reaped.
-            for (qsizetype i = 1; i < m_players.size(); ++i) ended(m_players[i]);
+            for (qsizetype i = 1; i < m_players.size(); ++i) m_players[i].process.ended();
             pause();
         }
     }
@@ -342,6 +453,12 @@ QList<QByteArray> commandLine(const Request& request)
             {"--bildschirm", QByteArray::number(request.screen.x()) + ',' + QByteArray::number(request.screen.y()) +
                                  ',' + QByteArray::number(request.screen.width()) + ',' +
                                  QByteArray::number(request.screen.height())};
+    }
+    if (request.name) arguments += {"--name", request.name->toUtf8()};
+    if (request.macros) {
+        for (int k = 0; k < kMacroCount; ++k) {
+            arguments += {"--makro" + QByteArray::number(k + 1), (*request.macros)[k].toUtf8()};
+        }
     }
     return arguments;
 }
@@ -379,6 +496,11 @@ std::optional<Request> parseCommandLine(const QList<QByteArray>& arguments, QStr
             request.level = value;
         } else if (option == "--dosbox") {
             request.dosBox = value;
+        } else if (option == "--name") {
+            request.name = QString::fromUtf8(value);
+        } else if (macroNumber(option) > 0) {
+            if (!request.macros) request.macros.emplace();
+            (*request.macros)[macroNumber(option) - 1] = QString::fromUtf8(value);
         } else if (option == "--bildschirm") {
             const QList<QByteArray> parts = value.split(',');
             if (parts.size() == 4)
@@ -408,24 +530,6 @@ QByteArray playerName(const QByteArray& name, int number)
     while (base.endsWith(' ')) base.chop(1);
     if (base.isEmpty()) base = "Spieler";
     return base + suffix;
-}
-
-QByteArray withPlayerName(const QByteArray& duke3dCfg, const QByteArray& name)
-{
-    qsizetype start = 0;
-    while (start < duke3dCfg.size()) {
-        qsizetype end = duke3dCfg.indexOf('\n', start);
-        if (end < 0) end = duke3dCfg.size();
-        qsizetype lineEnd = end;
-        if (lineEnd > start && duke3dCfg[lineEnd - 1] == '\r') --lineEnd;
-        if (QByteArrayView(duke3dCfg).sliced(start, lineEnd - start).startsWith("PlayerName")) {
-            QByteArray result = duke3dCfg;
-            result.replace(start, lineEnd - start, "PlayerName = \"" + name + '"');
-            return result;
-        }
-        start = end + 1;
-    }
-    return duke3dCfg;
 }
 
 QByteArray portSettings(const QByteArray& name, QPoint position)
@@ -503,9 +607,21 @@ QString couldNotJoinMessage(int player, int tries)
 {
     return QStringLiteral(
                "Der Netzwerktest auf diesem Rechner: Spieler %1 konnte dem Spiel auch nach %2 Versuchen nicht "
-               "beitreten; sein Fenster wurde geschlossen. Die anderen Spieler spielen weiter.")
+               "beitreten; sein Fenster wurde geschlossen.")
         .arg(player)
         .arg(tries);
 }
 
-}  // namespace LocalNetTest
+QString droppedMessage(int player, const QString& reason)
+{
+    const QString why = reason.isEmpty() ? QString() : QStringLiteral(" (\"%1\")").arg(reason);
+    return QStringLiteral(
+               "Der Netzwerktest auf diesem Rechner: Spieler %1 wurde vom Server getrennt%2; sein Fenster wurde "
+               "geschlossen.")
+        .arg(player)
+        .arg(why);
+}
+
+QString othersPlayOnSentence() { return QStringLiteral("Die anderen Spieler spielen weiter."); }
+
+}  // namespace LocalNetGame

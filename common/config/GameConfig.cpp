@@ -1,4 +1,4 @@
-#include "common/game/GameConfig.h"
+#include "common/config/GameConfig.h"
 
 #include "common/fs/FileOps.h"
 #include "common/fs/IoError.h"
@@ -10,26 +10,6 @@
 #include <utility>
 
 namespace {
-
-constexpr char kCarriageReturn = '\r';
-constexpr char kLineFeed = '\n';
-constexpr char kEndOfFile = '\x1A';
-
-// ---- Values --------------------------------------------------------------------------
-
-bool beginsWith(QByteArrayView line, QByteArrayView key) { return line.startsWith(key); }
-
-// `count` characters from position `position` (counted from 1); fewer where the line ends.
-QByteArray cut(const QByteArray& line, qsizetype position, qsizetype count)
-{
-    if (count <= 0 || position > line.size()) return {};
-    return line.mid(position - 1, count);
-}
-
-QString cutText(const QByteArray& line, qsizetype position, qsizetype count)
-{
-    return decodeCp1252(cut(line, position, count));
-}
 
 // ---- Rewrite ---------------------------------------------------------------------------
 
@@ -71,7 +51,7 @@ std::optional<QByteArray> encodeLineText(const QString& text, const QString& whe
 {
     qsizetype bad = firstCharacterNotInCp1252(text);
     if (bad < 0) {
-        for (const char ending : {kCarriageReturn, kLineFeed, kEndOfFile}) {
+        for (const char ending : {kConfigCarriageReturn, kConfigLineFeed, kConfigEndOfFile}) {
             const qsizetype at = text.indexOf(QChar(ending));
             if (at >= 0 && (bad < 0 || at < bad)) bad = at;
         }
@@ -147,7 +127,7 @@ public:
         const qsizetype from = m_in.position();
         while (!m_in.eof()) {
             const qsizetype lineStart = m_in.position();
-            if (beginsWith(m_in.readLineView(), key)) {
+            if (hasConfigKey(m_in.readLineView(), key)) {
                 m_out.keep(from, lineStart - from);
                 return true;
             }
@@ -180,107 +160,6 @@ private:
 };
 
 }  // namespace
-
-// ---- ConfigText -------------------------------------------------------------------------
-
-QList<ConfigLine> readConfigLines(QByteArrayView bytes)
-{
-    ConfigText file(bytes);
-    QList<ConfigLine> lines;
-    while (!file.eof()) {
-        QByteArray text = file.readLine();
-        lines.append({std::move(text), file.lastLineEnd()});
-    }
-    return lines;
-}
-
-QList<QByteArray> splitConfigLines(QByteArrayView bytes)
-{
-    QList<QByteArray> texts;
-    for (ConfigLine& line : readConfigLines(bytes)) texts.append(std::move(line.text));
-    return texts;
-}
-
-ConfigText::ConfigText(QByteArrayView bytes) : ConfigText(bytes.toByteArray()) {}
-
-ConfigText::ConfigText(const QByteArray& bytes) : m_bytes(bytes)
-{
-    const qsizetype endMark = m_bytes.indexOf(kEndOfFile);
-    m_size = endMark >= 0 ? endMark : m_bytes.size();
-}
-
-ConfigText ConfigText::load(const QByteArray& path) { return ConfigText(FileOps::readWholeFile(path)); }
-
-QByteArrayView ConfigText::readLineView()
-{
-    const char* const data = m_bytes.constData();
-    qsizetype end = m_next;
-    while (end < m_size && data[end] != kCarriageReturn && data[end] != kLineFeed) ++end;
-    qsizetype next = end;
-    if (next < m_size && data[next] == kCarriageReturn) ++next;
-    if (next < m_size && data[next] == kLineFeed) ++next;
-    const QByteArrayView line(data + m_next, end - m_next);
-    m_lastEnd = end;
-    m_next = next;
-    return line;
-}
-
-bool isConfigComment(QByteArrayView line) { return line.startsWith(';'); }
-
-QByteArray KeyScan(ConfigText& file, QByteArrayView key)
-{
-    for (;;) {
-        QByteArrayView line = file.readLineView();
-        while (isConfigComment(line)) line = file.readLineView();
-        if (beginsWith(line, key)) return line.toByteArray();
-        if (file.eof()) return {};
-    }
-}
-
-// ---- Reading -----------------------------------------------------------------------------
-
-namespace {
-
-void readNetSettingsFromText(ConfigText& commit, ConfigText& cfg, NetSettings& settings)
-{
-    QByteArray line = KeyScan(commit, "COMMTYPE");
-    settings.CommType = cutText(line, 12, 1);
-    commit.rewind();
-    line = KeyScan(commit, "NUMPLAYERS");
-    const QByteArray count = cut(line, 14, 1);
-    settings.PlayerCount = !count.isEmpty() && count[0] >= '0' && count[0] <= '9' ? count[0] - '0' : 0;
-    commit.rewind();
-    line = KeyScan(commit, "PORTSPEED");
-    settings.PortSpeed = cutText(line, 13, line.size());
-    commit.rewind();
-    line = KeyScan(commit, "COMPORT");
-    settings.ComPort = cutText(line, 11, 5);
-
-    line = KeyScan(cfg, "PlayerName");
-    settings.CfgPlayerName = cutText(line, 15, line.size() - 15);
-    cfg.rewind();
-    for (QString& macro : settings.CfgMacros) {
-        line = KeyScan(cfg, "CommbatMacro#");
-        macro = cutText(line, 19, line.size() - 19);
-    }
-}
-
-}  // namespace
-
-void readNetSettingsFrom(QByteArrayView commitDat, QByteArrayView duke3dCfg, NetSettings& settings)
-{
-    ConfigText commit(commitDat);
-    ConfigText cfg(duke3dCfg);
-    readNetSettingsFromText(commit, cfg, settings);
-}
-
-void ReadNetSettings(NetSettings& settings)
-{
-    // The scans read the lines where they lie in the files' bytes.
-    ConfigText commit = ConfigText::load(kCommitDat);
-    ConfigText cfg = ConfigText::load(kDuke3dCfg);
-    readNetSettingsFromText(commit, cfg, settings);
-}
 
 // ---- Rewriting -------------------------------------------------------------------------
 
@@ -338,7 +217,7 @@ bool rewriteDuke3dCfg(const QByteArray& input, const TypedBytes& typed, NewConte
     cfg.replaceLastRead("PlayerName = \"" + typed.name + '"');
     if (!cfg.copyUpToOrRefuse("CommbatMacro", "PlayerName", refusal)) return false;
     for (int k = 0; k < kMacroCount; ++k) {
-        if (k > 0 && !beginsWith(cfg.readLine(), "CommbatMacro")) {
+        if (k > 0 && !hasConfigKey(cfg.readLine(), "CommbatMacro")) {
             refusal = brokenMacrosMessage();
             return false;
         }
@@ -497,9 +376,28 @@ void removeUnplacedWorkFiles(std::initializer_list<GameFile*> files)
 bool ConfigRewrite(const QString& playerCountText, const QString& playerName, const MacroTexts& macros,
                    const ConfigMessages& messages)
 {
-    GameFile cfg{kDuke3dCfg, kDuke3dWork, duke3dCfgWriteProtectedMessage(), {}, {}, false, false, {}, false, false, {}};
-    GameFile commit{kCommitDat, kCommitWork, commitDatWriteProtectedMessage(), {}, {}, false, false, {}, false,
-                    false,      {}};
+    GameFile cfg{gameFileName({}, kDuke3dCfg),
+                 kDuke3dWork,
+                 duke3dCfgWriteProtectedMessage(),
+                 {},
+                 {},
+                 false,
+                 false,
+                 {},
+                 false,
+                 false,
+                 {}};
+    GameFile commit{gameFileName({}, kCommitDat),
+                    kCommitWork,
+                    commitDatWriteProtectedMessage(),
+                    {},
+                    {},
+                    false,
+                    false,
+                    {},
+                    false,
+                    false,
+                    {}};
     if (!planBothFiles(commit, cfg, playerCountText, playerName, macros, messages)) return false;
     inspect(commit);
     inspect(cfg);
@@ -518,6 +416,82 @@ bool ConfigRewrite(const QString& playerCountText, const QString& playerName, co
         removeUnplacedWorkFiles({&commit, &cfg});
         throw;
     }
-    FileOps::flushDirectoryOf(kDuke3dCfg);
+    FileOps::flushDirectoryOf(cfg.game);
     return true;
+}
+
+// ---- A player's own copies ------------------------------------------------------------------
+
+namespace {
+
+// The file's lines with those `replacement` gives new text for written anew (each with its
+// own line end), every other line kept.
+QByteArray withLinesReplaced(QByteArrayView bytes,
+                             const std::function<std::optional<QByteArray>(QByteArrayView)>& replacement)
+{
+    ConfigText file(bytes);
+    QByteArray result;
+    result.reserve(bytes.size() + 64);
+    while (!file.eof()) {
+        const QByteArrayView line = file.readLineView();
+        const std::optional<QByteArray> written = replacement(line);
+        result.append(written ? QByteArrayView(*written) : line).append(file.lastLineEndView());
+    }
+    return result;
+}
+
+}  // namespace
+
+QByteArray playerCommitDat(QByteArrayView commitDat, int players)
+{
+    bool typeWritten = false;
+    bool countWritten = false;
+    return withLinesReplaced(commitDat, [&](QByteArrayView line) -> std::optional<QByteArray> {
+        if (!typeWritten && hasConfigKey(line, "COMMTYPE")) {
+            typeWritten = true;
+            return QByteArray("COMMTYPE = 3");
+        }
+        if (!countWritten && hasConfigKey(line, "NUMPLAYERS")) {
+            countWritten = true;
+            return "NUMPLAYERS = " + QByteArray::number(players);
+        }
+        return std::nullopt;
+    });
+}
+
+QByteArray withPlayerName(QByteArrayView duke3dCfg, const QByteArray& name)
+{
+    bool written = false;
+    return withLinesReplaced(duke3dCfg, [&](QByteArrayView line) -> std::optional<QByteArray> {
+        if (written || !hasConfigKey(line, "PlayerName")) return std::nullopt;
+        written = true;
+        return "PlayerName = \"" + name + '"';
+    });
+}
+
+std::optional<QByteArray> playerDuke3dCfg(QByteArrayView duke3dCfg, int players, const QString& name,
+                                          const std::optional<MacroTexts>& macros, QString& refusal)
+{
+    TypedBytes typed;
+    if (!encodeTypedTexts(QString::number(players), name, macros.value_or(MacroTexts{}), typed, refusal)) {
+        return std::nullopt;
+    }
+    bool countWritten = false;
+    bool nameWritten = false;
+    int macrosWritten = 0;
+    return withLinesReplaced(duke3dCfg, [&](QByteArrayView line) -> std::optional<QByteArray> {
+        if (!countWritten && hasConfigKey(line, "NumberPlayers")) {
+            countWritten = true;
+            return "NumberPlayers = " + typed.count;
+        }
+        if (!nameWritten && hasConfigKey(line, "PlayerName")) {
+            nameWritten = true;
+            return "PlayerName = \"" + typed.name + '"';
+        }
+        if (macros && macrosWritten < kMacroCount && hasConfigKey(line, "CommbatMacro")) {
+            const int k = macrosWritten++;
+            return "CommbatMacro#" + QByteArray::number(k) + " = \"" + typed.macros[k] + '"';
+        }
+        return std::nullopt;
+    });
 }

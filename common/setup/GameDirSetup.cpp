@@ -1,4 +1,4 @@
-#include "common/game/GameDirSetup.h"
+#include "common/setup/GameDirSetup.h"
 
 #include "common/fs/FileOps.h"
 #include "common/fs/IoError.h"

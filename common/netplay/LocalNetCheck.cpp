@@ -1,4 +1,4 @@
-#include "common/launch/LocalNetCheck.h"
+#include "common/netplay/LocalNetCheck.h"
 
 #include "common/fs/FileOps.h"
 #include "common/fs/IoError.h"
@@ -19,13 +19,6 @@ QByteArray& testProgram()
 {
     static QByteArray path;
     return path;
-}
-
-bool isRegularFile(const QByteArray& path)
-{
-    struct stat info {};
-    const FileOps::Descriptor file = FileOps::openForLooking(path, info);
-    return file.isOpen() && S_ISREG(info.st_mode);
 }
 
 LocalNetCheck refused(const QString& problem) { return {std::nullopt, problem}; }
@@ -50,12 +43,12 @@ LocalNetCheck checkLocalNetTest(const QByteArray& levelName, const QByteArray& p
 {
     if (levelName.isEmpty()) return refused(noLevelForLocalTestMessage());
     const QByteArray level = levelFileName(levelName, pickedPath);
-    if (!isRegularFile(joinPath(currentDir, level))) return refused(levelFileMissingMessage(shownName(level)));
+    if (!FileOps::isRegularFile(joinPath(currentDir, level))) return refused(levelFileMissingMessage(shownName(level)));
 
-    LocalNetTest::Request request;
+    LocalNetGame::Request request;
     request.gameDir = currentDir;
     request.level = level;
-    request.players = qBound(LocalNetTest::MinPlayers, players, LocalNetTest::MaxPlayers);
+    request.players = qBound(LocalNetGame::MinPlayers, players, LocalNetGame::MaxPlayers);
     request.commit = findProgram(kLauncher, currentDir, searchPath);
     if (request.commit.isEmpty()) return refused(programNotFoundMessage(kLauncher, currentDir, searchPath));
     // The program as the directory spells it (COMMIT.EXE on a copy from DOS).
@@ -65,7 +58,7 @@ LocalNetCheck checkLocalNetTest(const QByteArray& levelName, const QByteArray& p
     case ProgramKind::DosExe:
     case ProgramKind::DosCom:
     case ProgramKind::DosBatch: {
-        request.game = LocalNetTest::Game::Dos;
+        request.game = LocalNetGame::Game::Dos;
         request.dosBox = findOnSearchPath("dosbox", searchPath);
         if (request.dosBox.isEmpty()) return refused(dosBoxMissingMessage(launcher));
         // What DOS cannot take (the level's name) is said now, not by every player.
@@ -76,13 +69,13 @@ LocalNetCheck checkLocalNetTest(const QByteArray& levelName, const QByteArray& p
     }
     case ProgramKind::Native:
         if (!isPortWrapper(request.commit)) return refused(foreignNativeLauncherMessage(shownName(request.commit)));
-        request.game = LocalNetTest::Game::Port;
+        request.game = LocalNetGame::Game::Port;
         break;
     case ProgramKind::WindowsExe: return refused(windowsLauncherMessage());
     case ProgramKind::NotExecutable: return refused(programNotStartedMessage(launcher));
     }
     const QByteArray program = localNetTestProgram();
-    if (!isRegularFile(program)) return refused(localNetTestProgramMissingMessage(shownName(program)));
+    if (!FileOps::isRegularFile(program)) return refused(localNetTestProgramMissingMessage(shownName(program)));
     return {request, {}};
 }
 
@@ -94,10 +87,10 @@ QByteArray localNetTestProgram()
 
 void setLocalNetTestProgramForTests(const QByteArray& path) { testProgram() = path; }
 
-bool startLocalNetTest(const LocalNetTest::Request& request, const QByteArray& dir)
+bool startLocalNetTest(const LocalNetGame::Request& request, const QByteArray& dir)
 {
     const QByteArray program = localNetTestProgram();
-    const int failure = spawnDetached(program, LocalNetTest::commandLine(request), dir);
+    const int failure = spawnDetached(program, LocalNetGame::commandLine(request), dir);
     if (failure == 0) return true;
     if (failure == EMFILE || failure == ENFILE) throw EInOutError(IoCode::TooManyOpenFiles);
     reportLaunchProblem(programNotStartedMessage(shownName(program)));

@@ -4,13 +4,19 @@
 // another, the first as the host, each in a private folder of its own, watches them, and ends
 // all of them when the first player's game ends; then it removes their folders.
 // - The DOS game: one DOSBox per player, linked by DOSBox's IPX over UDP on a free port; each
-//   runs COMMIT -map LEVEL.MAP in its folder, which holds its own copies of commit.dat,
-//   duke3d.cfg (its own player name) and the save and demo files, and links to every other
-//   file of the game directory.
+//   runs COMMIT -map LEVEL.MAP in its folder, which holds its own copies of commit.dat
+//   (COMMTYPE = 3, NUMPLAYERS = the players), duke3d.cfg (its own player name, the macros)
+//   and the save and demo files, and links to every other file of the game directory.
 // - The EDuke32 port: one port per player through the wrapper commit.exe, the first as the
 //   server (a free port, a random password), the others connecting to it; each in a folder
 //   with an eduke32.cfg that skips the start window. A client whose single handshake failed
-//   is started again a few times.
+//   is started again a few times; one dropped later is named. A server that cannot have its
+//   UDP port gets one more try on another.
+// Whatever ends it, nothing stays behind: the players' folder carries the mark of a running
+// program from its making (a later start removes the folder of a run that was killed), and
+// every player's processes end with it (see ChildProcess). A failure is a German message.
+#include "common/config/NetSettings.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QRect>
@@ -19,7 +25,7 @@
 #include <functional>
 #include <optional>
 
-namespace LocalNetTest {
+namespace LocalNetGame {
 
 enum class Game { Dos, Port };
 
@@ -31,6 +37,11 @@ struct Request {
     QByteArray level;    // the level file's name in the game directory
     int players = 2;     // 2 to 8
     QRect screen;        // where the windows go; empty: a screen of 1024 × 768 is assumed
+    // The name typed in the window, for player 1 (the others get it numbered); none: the one
+    // in the game directory's duke3d.cfg.
+    std::optional<QString> name;
+    // The window's macros, for every player; none: those of the game directory's duke3d.cfg.
+    std::optional<MacroTexts> macros;
     friend bool operator==(const Request&, const Request&) = default;
 };
 
@@ -63,8 +74,6 @@ int run(const Request& request, const Options& options);
 // first keeps it; the others get " 2", " 3" … behind it, the name shortened so that both fit
 // the game's 10 characters.
 QByteArray playerName(const QByteArray& name, int number);
-// The DOS game's settings with the PlayerName line naming `name`.
-QByteArray withPlayerName(const QByteArray& duke3dCfg, const QByteArray& name);
 // The port's settings for one player: no start window, a window of 640 × 480 at `position`.
 QByteArray portSettings(const QByteArray& name, QPoint position);
 // The top left corners of the players' windows of `size` on `screen`: side by side from the
@@ -78,5 +87,9 @@ bool udpPortBound(int port);
 // The messages.
 QString startFailedMessage(int player, const QString& reason, int started);
 QString couldNotJoinMessage(int player, int tries);
+// A client that had joined and was then dropped; `reason` as the port's log gives it (may be empty).
+QString droppedMessage(int player, const QString& reason);
+// Behind the two above while two players or more still play.
+QString othersPlayOnSentence();
 
-}  // namespace LocalNetTest
+}  // namespace LocalNetGame
