@@ -1,6 +1,7 @@
 # Run by `cmake --install` before it writes anything (see Install.cmake): what stands at each
 # of LEVRADO_GUARDED_FILES (paths below the install prefix) must be nothing or a file of
-# Levrado's, one that carries the text LEVRADO_FILE_MARK_PREFIX followed by a version.
+# Levrado's, one that carries Levrado's file mark in its place, as the program
+# LEVRADO_MARK_CHECK tells.
 # Anything else stops the install, and the message names it; nothing has been written then.
 # A link to a file of Levrado's (levrado-einrichten puts one into a game directory) is
 # removed first, so that the install writes a file in its place, never through the link.
@@ -16,15 +17,17 @@ foreach(relative IN LISTS LEVRADO_GUARDED_FILES)
   if(IS_SYMLINK "${path}")
     file(REAL_PATH "${path}" looked_at)
   endif()
-  # Only a regular file is read (a FIFO would block the install).
-  execute_process(COMMAND test -f "${looked_at}" RESULT_VARIABLE not_regular)
-  set(marked FALSE)
-  if(not_regular EQUAL 0)
-    # The mark's start holds no character that a regular expression takes specially.
-    file(STRINGS "${looked_at}" found REGEX "${LEVRADO_FILE_MARK_PREFIX}[0-9]" LIMIT_COUNT 1)
-    if(found)
-      set(marked TRUE)
-    endif()
+  # The mark is looked for in its place only (common/fs/LevradoFileMark.h), by the helper
+  # built with the project: a text that merely mentions it makes no file Levrado's. Only a
+  # regular file is read (a FIFO would block the install).
+  execute_process(COMMAND "${LEVRADO_MARK_CHECK}" "${looked_at}" RESULT_VARIABLE mark_status OUTPUT_QUIET)
+  if(mark_status EQUAL 0)
+    set(marked TRUE)
+  elseif(mark_status EQUAL 1)
+    set(marked FALSE)
+  else()
+    message(FATAL_ERROR "Die Installation hält an: ${LEVRADO_MARK_CHECK} fehlt oder läuft nicht "
+                        "(${mark_status}). Bauen Sie zuerst das Projekt (cmake --build).")
   endif()
   if(NOT marked)
     if(problem_count GREATER 0)

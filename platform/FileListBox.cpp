@@ -47,18 +47,27 @@ void TFileListBox::Update()
 {
     if (!enterDirectory(m_directory)) throwDirectoryError(errno, m_directory);
     const QList<ListedName> names = listMatchingNames(m_directory, m_mask);
-    const QSignalBlocker blocker(this);
-    if (count() == m_names.size() &&
-        std::equal(names.cbegin(), names.cend(), m_names.cbegin(), m_names.cend(),
-                   [](const ListedName& name, const QByteArray& listed) { return name.bytes == listed; })) {
-        // The same files as before (the usual case on coming back from the editor or the
-        // game): the rows stay, and the list is left as a fresh reading leaves it. Building
-        // tens of thousands of rows again would cost more than reading the directory.
+    {
+        const QSignalBlocker blocker(this);
+        replaceEntries(names);
+        // A reading replaces the entries: the list starts at its top, with nothing chosen.
         setCurrentRow(-1);
         clearSelection();
         scrollToTop();
         horizontalScrollBar()->setValue(0);
         viewport()->update();
+    }
+    emit reread();
+}
+
+void TFileListBox::replaceEntries(const QList<ListedName>& names)
+{
+    if (count() == m_names.size() &&
+        std::equal(names.cbegin(), names.cend(), m_names.cbegin(), m_names.cend(),
+                   [](const ListedName& name, const QByteArray& listed) { return name.bytes == listed; })) {
+        // The same files as before (the usual case on coming back from the editor or the
+        // game): the rows stay. Building tens of thousands of rows again would cost more
+        // than reading the directory.
         return;
     }
     QStringList shown;
@@ -72,8 +81,6 @@ void TFileListBox::Update()
     clear();
     // All rows in one insertion: one at a time costs the model far more for long lists.
     addItems(shown);
-    setCurrentRow(-1);
-    clearSelection();
 }
 
 void TFileListBox::keyPressEvent(QKeyEvent* event)

@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QString>
 
+struct ListedName;
+
 class TFileListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -23,7 +25,8 @@ public:
 
     // Re-reads the list: changes into the directory, then replaces the entries. When the
     // directory cannot be entered, the standard I/O error is raised and the entries stay.
-    // No entry is selected afterwards; selection signals are not emitted by the reading.
+    // No entry is selected afterwards and the list stands at its top; selection signals are
+    // not emitted by the reading, `reread` is, once the entries are in place.
     void Update();
 
     // The selected entry's name, and its full path; empty when none is selected.
@@ -34,6 +37,10 @@ public:
     // The full path of the entry in `row`.
     QByteArray pathAt(int row) const;
 
+signals:
+    // The list was read again, whether its rows stayed or were replaced.
+    void reread();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     // The selected entry stays selected, also under Ctrl+click and Ctrl+Space.
@@ -41,6 +48,8 @@ protected:
                                                          const QEvent* event = nullptr) const override;
 
 private:
+    void replaceEntries(const QList<ListedName>& names);
+
     QByteArray m_directory;
     QList<QByteArray> m_names;  // each row's name as the file system's bytes
     QString m_mask = QStringLiteral("*.*");

@@ -4,7 +4,6 @@
 #include "common/maps/MapPreviewText.h"
 #include "platform/FileListBox.h"
 
-#include <QAbstractItemModel>
 #include <QHelpEvent>
 #include <QToolTip>
 
@@ -24,8 +23,9 @@ MapPreviewTip::MapPreviewTip(TFileListBox* list)
       }))
 {
     list->viewport()->installEventFilter(this);
-    // Reading the list empties it first, whatever it then holds.
-    connect(list->model(), &QAbstractItemModel::modelReset, this, [this] { listRefilled(); });
+    // Every reading of the list, whether its rows stayed or were replaced: the list then
+    // starts at its top, so the row under the mouse is another one.
+    connect(list, &TFileListBox::reread, this, [this] { listReread(); });
 }
 
 void MapPreviewTip::setReadHook(std::function<void(const QByteArray&)> hook)
@@ -75,7 +75,7 @@ void MapPreviewTip::readingDone(const QByteArray& path, const QString& tip)
     if (path == m_hoveredPath && QToolTip::isVisible() && QToolTip::text() == mapPreviewReadingText()) show(tip);
 }
 
-void MapPreviewTip::listRefilled()
+void MapPreviewTip::listReread()
 {
     if (m_hoveredPath.isEmpty()) return;
     m_hoveredPath.clear();

@@ -39,7 +39,7 @@ private:
     void showFor(const QByteArray& path);
     void show(const QString& text);
     void readingDone(const QByteArray& path, const QString& tip);
-    void listRefilled();
+    void listReread();
 
     TFileListBox* m_list;
     MapPreviewReader* m_reader;

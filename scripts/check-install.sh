@@ -33,7 +33,10 @@ readme_run() {
 }
 # The files Levrado installs into a game directory, and how to tell they are Levrado's.
 game_dir_files=(levrado levrado-pruefen levrado-netztest levrado-LIESMICH.md)
-has_mark() { grep -aq "Levrado-Datei [0-9]" "$1"; }
+# The mark counts in its place only, as the helper built with the project tells (the run
+# command's build folder has it once the first quick start ran).
+mark_check="$src/build-game/levrado_mark_check"
+has_mark() { "$mark_check" "$1" >/dev/null 2>&1; }
 # A game directory as a player has one: the game's own files, a README.md among them, whose
 # checksums must stay as they are.
 make_game_dir() {
@@ -185,7 +188,8 @@ installed_sum="$(sha256sum <"$prefix/bin/levrado")"
 game_files_intact "$work/linked-game" "the game-directory install after levrado-einrichten"
 step "a desktop install where bin/ holds another program of Levrado's name stops"
 mkdir -p "$work/stage-blocked/usr/local/bin"
-printf '#!/bin/sh\necho mine\n' >"$work/stage-blocked/usr/local/bin/levrado-pruefen"
+# A script of the user's that names Levrado's mark in a comment is still the user's.
+printf '#!/bin/sh\n# mine, not the Levrado-Datei 1.0 one\necho mine\n' >"$work/stage-blocked/usr/local/bin/levrado-pruefen"
 if (cd "$src" && DESTDIR="$work/stage-blocked" cmake --install build-release --prefix /usr/local) >"$work/blocked.log" 2>&1; then
   fail "the desktop install replaced a program that is not Levrado's"
 fi

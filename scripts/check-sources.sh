@@ -31,7 +31,7 @@ failed=0
 
 # The build file's commands, comments left out, each on one line.
 build_commands="$(sed -E 's/(^|[[:space:]])#.*$//' CMakeLists.txt | tr '\n' ' ' |
-  grep -oE '(levrado_wing|levrado_add_program|target_link_libraries|add_library)[[:space:]]*\([^)]*\)' |
+  grep -oE '(levrado_wing|levrado_add_program|add_executable|target_link_libraries|add_library)[[:space:]]*\([^)]*\)' |
   sed -E 's/[[:space:]]*\(/ /; s/\)$//; s/[[:space:]]+/ /g; s/ $//')"
 
 declare -A links=()      # library -> the libraries it links (levrado_* only)
@@ -46,8 +46,11 @@ while read -r command target rest; do
       wings+=("$target")
       dir_of[levrado_$target]="common/$target"
       links[levrado_$target]+=" ${rest#LINKS}" ;;
-    levrado_add_program)
-      for source in $rest; do program_of[$source]="$target"; done ;;
+    levrado_add_program | add_executable)
+      case "$target" in *'$'*) continue ;; esac  # the body of a CMake function
+      for source in $rest; do
+        case "$source" in program/*) program_of[$source]="$target" ;; esac
+      done ;;
     add_library)
       case " $rest " in *" INTERFACE "*) interface[$target]=1 ;; esac ;;
     target_link_libraries)

@@ -19,3 +19,7 @@ target_compile_definitions(test_game_dir_setup PRIVATE LEVRADO_EINRICHTEN="$<TAR
 target_compile_definitions(test_game_dir_setup PRIVATE LEVRADO_MARKED_PROGRAM="$<TARGET_FILE:levrado-pruefen>"
                                                        LEVRADO_VERSION_TEXT="${PROJECT_VERSION}")
 add_dependencies(test_game_dir_setup levrado-pruefen)
+# The file mark's test reads a real program of Levrado's, as built and stripped.
+target_compile_definitions(test_file_mark PRIVATE LEVRADO_MARKED_PROGRAM="$<TARGET_FILE:levrado-pruefen>"
+                                                  LEVRADO_VERSION_TEXT="${PROJECT_VERSION}")
+add_dependencies(test_file_mark levrado-pruefen)

@@ -1,5 +1,6 @@
 // Readying a game directory for an installed Levrado: the link, the menu entry and its
 // quoting, and the whole step as a child process with a home of its own.
+#include "ElfNote.h"
 #include "GameDir.h"
 
 #include "common/fs/FileOps.h"
@@ -266,7 +267,7 @@ TEST(LevradoLink, ALevradoOfAnotherBuildIsNamedWithItsVersionAndReplacedOnlyWhen
     GameDir game;
     const QString link = game.file(QStringLiteral("levrado"));
     // A real program of Levrado's of another build (it carries the mark with this version),
-    // and an older one whose bytes only hold the mark.
+    // and an older one whose note names its version.
     const struct {
         const char* what;
         std::function<void()> make;
@@ -276,8 +277,7 @@ TEST(LevradoLink, ALevradoOfAnotherBuildIsNamedWithItsVersionAndReplacedOnlyWhen
          LEVRADO_VERSION_TEXT},
         {"an older version",
          [&] {
-             game.write(QStringLiteral("levrado"), QByteArray("\x7f"
-                                                              "ELF...Levrado-Datei 0.9\0..."));
+             game.write(QStringLiteral("levrado"), elfWithNote("Levrado", "Levrado-Datei 0.9"));
          },
          "0.9"},
     };
@@ -308,6 +308,38 @@ TEST(LevradoLink, ALevradoOfAnotherBuildIsNamedWithItsVersionAndReplacedOnlyWhen
     EXPECT_EQ(plan.existing, ExistingLevrado::OtherLink);
     EXPECT_TRUE(replaceExistingQuestion(plan).contains(elsewhere + QStringLiteral(", ein Levrado aus einer anderen")))
         << replaceExistingQuestion(plan).toStdString();
+}
+
+// A file that merely mentions the mark is no Levrado: a user's script whose comment names it,
+// a program whose bytes hold it. Neither is offered for replacing as another Levrado.
+TEST(LevradoLink, AFileThatOnlyMentionsTheMarkIsForeign)
+{
+    GameDir programs;
+    const QByteArray installed = QFile::encodeName(programs.installStandIn(QStringLiteral("installed-levrado")));
+    const QByteArray foreign[] = {
+        "#!/bin/sh\n# My own launcher, not Levrado-Datei 1.0\nexec true\n",
+        "#!/bin/sh\nexec true\n# Levrado-Datei 1.0\n",
+        elfWithNote("Levrado", "Levrado-Datei 1.0", 1),
+        QByteArray("\x7f" "ELF\x02\x01\x01", 7) + QByteArray(200, '\0') + "Levrado-Datei 1.0",
+    };
+    for (const QByteArray& bytes : foreign) {
+        SCOPED_TRACE(bytes.left(40).toStdString());
+        GameDir game;
+        game.write(QStringLiteral("levrado"), bytes);
+        try {
+            planGameDir(game.pathBytes(), installed);
+            ADD_FAILURE() << "taken as a Levrado";
+        } catch (const GameDirSetupError& refused) {
+            EXPECT_FALSE(refused.message().contains(QStringLiteral("Levrado aus einer anderen Installation")));
+        }
+        EXPECT_EQ(readRawFile(game.fileBytes("levrado")), bytes);
+    }
+    // A script of Levrado's with the mark in its place is Levrado's.
+    GameDir game;
+    game.write(QStringLiteral("levrado"), "#!/bin/sh\n# Levrado-Datei 0.8: an old start script\n");
+    const GameDirPlan plan = planGameDir(game.pathBytes(), installed);
+    EXPECT_EQ(plan.existing, ExistingLevrado::OtherLevrado);
+    EXPECT_EQ(plan.existingVersion, QStringLiteral("0.8"));
 }
 
 TEST(GameDirPlan, AsksFirstForADirectoryWithNeitherAGameProgramNorALevel)

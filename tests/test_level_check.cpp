@@ -305,6 +305,49 @@ TEST_F(LevelCheck, StartsAndATextTransfersDamageInBothReports)
                   "  19 Deathmatch-Startpunkte: ein Deathmatch bricht beim Laden ab (höchstens 16)\n");
 }
 
+// The two transfers in text mode, each named as what it did with the figures of the level
+// without the added bytes; a level cut short and a sound level that merely hold CR LF pairs
+// are not taken for either.
+TEST_F(LevelCheck, TextTransfersInBothDirectionsNamedByTheirBytes)
+{
+    writeBytes(at("maps/cr-none.map"), sentAsText(levelThatIsNoneAsText().bytes()));
+    writeBytes(at("maps/cr-faults.map"), sentAsText(levelThatGainsFaultsAsText().bytes()));
+    writeBytes(at("maps/lf-none.map"),
+               sentAsText(levelThatIsNoneAsText(TextTransfer::LfAfterCr).bytes(), TextTransfer::LfAfterCr));
+    writeBytes(at("maps/lf-walls.map"),
+               sentAsText(levelThatLosesItsWallsAsText(TextTransfer::LfAfterCr).bytes(), TextTransfer::LfAfterCr));
+    writeBytes(at("maps/lf-faults.map"),
+               sentAsText(levelThatGainsFaultsAsText(TextTransfer::LfAfterCr).bytes(), TextTransfer::LfAfterCr));
+    writeBytes(at("maps/short.map"), levelCutShortHoldingOneCrLf());
+    put("maps/sound.map", levelHoldingCrLf());
+    const CheckerRun run = check(work.path(), {QStringLiteral("--tsv"), QStringLiteral("maps")});
+    EXPECT_EQ(run.status, 1) << run.err.constData();
+    const QList<QByteArray> rows = run.out.split('\n');
+    ASSERT_EQ(rows.size(), 9) << run.out.constData();
+    const QByteArray cr =
+        "Die Datei wurde wohl als Text übertragen: vor jedem Zeilenende steht ein zusätzliches "
+        "CR. Ohne diese CR ergibt sich eine Karte der Version 7 mit ";
+    const QByteArray lf =
+        "Die Datei wurde wohl als Text übertragen: hinter jedem CR steht ein zusätzliches "
+        "LF. Ohne diese LF ergibt sich eine Karte der Version 7 mit ";
+    EXPECT_TRUE(rows[1].startsWith("maps/cr-faults.map\toriginal\t7\t3\t12\t0\t1\t1\t5\t0\t5 Mängel"))
+        << rows[1].constData();
+    EXPECT_TRUE(rows[1].endsWith(". " + cr + "12 Wänden.")) << rows[1].constData();
+    EXPECT_EQ(rows[2], "maps/cr-none.map\tkeine\t\t\t\t\t\t\t\t\tDatei zu kurz für 256 Sektoren; " + cr + "4 Wänden.");
+    EXPECT_TRUE(rows[3].startsWith("maps/lf-faults.map\toriginal\t7\t3\t12\t0\t1\t1\t")) << rows[3].constData();
+    EXPECT_TRUE(rows[3].endsWith(". " + lf + "12 Wänden.")) << rows[3].constData();
+    EXPECT_TRUE(rows[4].startsWith("maps/lf-none.map\tkeine\t")) << rows[4].constData();
+    EXPECT_TRUE(rows[4].endsWith("; " + lf + "4 Wänden.")) << rows[4].constData();
+    EXPECT_TRUE(rows[5].startsWith("maps/lf-walls.map\toriginal\t7\t0\t1\t")) << rows[5].constData();
+    EXPECT_TRUE(rows[5].endsWith(". " + lf + "1.024 Wänden und 1 Mangel.")) << rows[5].constData();
+    EXPECT_EQ(rows[6], "maps/short.map\tkeine\t\t\t\t\t\t\t\t\tDatei zu kurz für 3 Sprites");
+    EXPECT_EQ(rows[7], "maps/sound.map\toriginal\t7\t2\t8\t0\t1\t1\t0\t0\t");
+
+    // The plain report names the direction and the repaired figures alike.
+    const CheckerRun plain = check(work.path(), {QStringLiteral("maps/lf-none.map")});
+    EXPECT_TRUE(plain.out.endsWith("\n  " + lf + "4 Wänden.\n")) << plain.out.constData();
+}
+
 // Every control character of a name is escaped, in both reports: one file is one line, and
 // nothing in a name can move a terminal's cursor or change its colours.
 TEST_F(LevelCheck, ControlCharactersOfNamesAreEscaped)

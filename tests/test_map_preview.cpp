@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -554,6 +555,53 @@ TEST_F(PreviewInWindows, NoStaleTipAfterTheListIsReadAgain)
     const QString tip = settledTip();
     EXPECT_TRUE(tip.contains(QStringLiteral("5 Sektoren"))) << tip.toStdString();
     EXPECT_FALSE(tip.contains(QStringLiteral("4 Sektoren")));
+}
+
+// Every reading of the list starts it at its top and takes a showing tip away, whether the
+// files stayed the same (the rows are kept) or one was added (the rows are filled anew): the
+// row under the resting mouse is then another file, and no tip comes until the mouse moves.
+TEST_F(PreviewInWindows, EveryReadingStartsAtTheTopWithoutATip)
+{
+    TFileListBox* list = MOXELForm->FileListBox1;
+    for (int n = 1; n <= 60; ++n) {
+        TestMap::grid(n, 1).write(game->file(QStringLiteral("L%1.MAP").arg(n, 2, 10, QLatin1Char('0'))));
+    }
+    QTest::keyClick(list, Qt::Key_F5);
+    ASSERT_EQ(list->count(), 61);
+    QScrollBar* scroll = list->verticalScrollBar();
+    for (const bool addFile : {false, true}) {
+        SCOPED_TRACE(addFile ? "a file added" : "the same files");
+        processEvents(50);
+        scroll->setValue(scroll->maximum());
+        processEvents(50);
+        ASSERT_GT(scroll->value(), 0);
+        const QPoint point = list->viewport()->rect().center();
+        ASSERT_TRUE(list->itemAt(point));
+        const QString below = list->itemAt(point)->text();
+        hoverAt(list, point);
+        const QString shown = settledTip();
+        ASSERT_TRUE(shown.contains(QStringLiteral("Kartenversion 7"))) << shown.toStdString();
+
+        if (addFile) TestMap::grid(1, 2).write(game->file(QStringLiteral("A.MAP")));  // the new first row
+        QTest::keyClick(list, Qt::Key_F5);
+        EXPECT_EQ(list->count(), addFile ? 62 : 61);
+        processEvents(50);
+        EXPECT_EQ(scroll->value(), 0);
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000)) << tipText().toStdString();
+        processEvents(1000);  // the mouse rests: no tip comes back
+        EXPECT_FALSE(QToolTip::isVisible()) << tipText().toStdString();
+        const QListWidgetItem* now = list->itemAt(point);
+        ASSERT_TRUE(now);
+        EXPECT_NE(now->text(), below);
+
+        // The mouse moves: the tip is the row's now under it.
+        hoverAt(list, point);
+        const QString tip = settledTip();
+        const int sectors = now->text().mid(1, 2).toInt();
+        EXPECT_TRUE(tip.contains(QStringLiteral(" %1 Sektoren,").arg(sectors))) << tip.toStdString();
+        QToolTip::hideText();
+        processEvents(400);
+    }
 }
 
 TEST(MapPreviewText, StartsTooManyStartsAndATextTransfersDamage)

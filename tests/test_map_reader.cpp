@@ -393,6 +393,59 @@ TEST(TextTransfer, NamedOnlyWhereTakingOutTheCrsGivesTheLevel)
     EXPECT_EQ(readLevel(QByteArray("\x07\0\0\0\r\n", 6)).transferDamage, QString());
 }
 
+// A file sent from a system whose lines end in CR has an LF after every CR byte: named as
+// that transfer, with what the bytes without those LFs give (taking out the CRs instead
+// would leave an LF where the level has a CR).
+TEST(TextTransfer, AnLfAfterEveryCrIsNamedAsSuch)
+{
+    const QString said = QStringLiteral(
+        "Die Datei wurde wohl als Text übertragen: hinter jedem CR steht ein zusätzliches LF. Ohne diese LF "
+        "ergibt sich eine Karte der Version 7 mit %1.");
+    const struct {
+        const char* kind;
+        TestMap level;
+        const char* repaired;
+    } cases[] = {
+        {"no level", levelThatIsNoneAsText(TextTransfer::LfAfterCr), "4 Wänden"},
+        {"no wall", levelThatLosesItsWallsAsText(TextTransfer::LfAfterCr), "1.024 Wänden und 1 Mangel"},
+        {"ten times the faults", levelThatGainsFaultsAsText(TextTransfer::LfAfterCr), "12 Wänden"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QByteArray sent = sentAsText(c.level.bytes(), TextTransfer::LfAfterCr);
+        ASSERT_NE(sent, c.level.bytes());
+        const LevelReading reading = readLevel(sent);
+        EXPECT_EQ(reading.transferDamage, said.arg(QString::fromUtf8(c.repaired)));
+        // The level itself and the same level sent the other way are not taken for this.
+        EXPECT_EQ(readLevel(c.level.bytes()).transferDamage, QString());
+        EXPECT_FALSE(readLevel(sentAsText(c.level.bytes())).transferDamage.contains(QStringLiteral("LF")));
+    }
+}
+
+// Only bytes that show a transfer are repaired: every LF with a CR before it, or every CR
+// with an LF after it. A level cut short whose one CR LF pair stands among bare LFs and CRs
+// says that it is cut short, though taking out that CR would give a level; where both kinds
+// fit, the repair with fewer faults is the one named.
+TEST(TextTransfer, OnlyTheBytesOfATransferAreRepaired)
+{
+    const QByteArray cut = levelCutShortHoldingOneCrLf();
+    ASSERT_EQ(cut.count("\r\n"), 1);
+    ASSERT_TRUE(readMap(QByteArray(cut).replace("\r\n", "\n")).level);
+    const LevelReading reading = readLevel(cut);
+    EXPECT_FALSE(reading.level);
+    EXPECT_EQ(reading.problem, QStringLiteral("Datei zu kurz für 3 Sprites"));
+    EXPECT_EQ(reading.transferDamage, QString());
+
+    // Every CR and LF of this level stands in a CR LF pair once sent with a CR before every
+    // LF; taking out the LFs instead would leave its links pointing elsewhere.
+    const QByteArray both = sentAsText(levelThatGainsFaultsAsText().bytes());
+    ASSERT_FALSE(both.contains("\r\r") || both.contains("\n\n"));
+    ASSERT_GT(mapFaultTotal(*readMap(QByteArray(both).replace("\r\n", "\r")).level), 0);
+    EXPECT_TRUE(
+        readLevel(both).transferDamage.endsWith(QStringLiteral("Ohne diese CR ergibt sich eine Karte der "
+                                                               "Version 7 mit 12 Wänden.")));
+}
+
 TEST(MapReader, EveryShorterFileIsRefusedAndEveryByteChangeIsSurvived)
 {
     const QByteArray bytes = TestMap::grid(2, 2).withSprites(2).withVersion(8).bytes();

@@ -2,8 +2,8 @@
 
 #include "common/fs/FileOps.h"
 #include "common/fs/IoError.h"
+#include "common/fs/LevradoFileMark.h"
 #include "common/fs/PathBytes.h"
-#include "common/launch/LevradoFileMark.h"
 #include "common/launch/ProgramKind.h"
 #include "common/launch/SearchPath.h"
 #include "common/text/NameBytes.h"

@@ -2,9 +2,9 @@
 
 #include "common/fs/FileOps.h"
 #include "common/fs/IoError.h"
+#include "common/fs/LevradoFileMark.h"
 #include "common/fs/PathBytes.h"
 #include "common/launch/Launcher.h"
-#include "common/launch/LevradoFileMark.h"
 #include "common/launch/NativePort.h"
 #include "common/text/NameBytes.h"
 

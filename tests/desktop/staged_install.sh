@@ -54,7 +54,7 @@ program="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")"
   fail "the desktop entry starts $program, not the installed /usr/bin/levrado-einrichten"
 # Every program in bin/ carries Levrado's file mark, so that a later install recognises it.
 for program in usr/bin/*; do
-  grep -aq "Levrado-Datei [0-9]" "$program" || fail "$program carries no file mark"
+  "$build/levrado_mark_check" "$program" >/dev/null || fail "$program carries no file mark in its place"
 done
 icon="$(sed -n 's/^Icon=//p' "$entry")"
 [[ -e "usr/share/icons/hicolor/scalable/apps/$icon.svg" ]] || fail "the desktop entry's icon $icon is not installed"

@@ -20,6 +20,10 @@ echo keep >"$work/outside/notes.txt"
 # A folder below the prefix that is a link to a folder outside it.
 ln -s "$work/outside" "$stage/usr/local/share/doc/levrado"
 printf '%s\n' /usr/local >"$work/build/install_prefix.txt"
+# The two files below the prefix as the install recorded them.
+for listed in /usr/local/bin/levrado /usr/local/share/levrado/ports/duke3d.exe; do
+  printf '%s %s %s\n' "$(stat -c %s "$stage$listed")" "$(sha256sum <"$stage$listed" | cut -d' ' -f1)" "$listed"
+done >"$work/build/install_sums.txt"
 printf '%s\n' /usr/local/bin/levrado /usr/local/share/levrado/ports/duke3d.exe /etc/passwd \
   /usr/local/../../etc/passwd /usr/local/share/doc/levrado/notes.txt >"$work/build/install_manifest.txt"
 

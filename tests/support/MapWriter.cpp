@@ -181,27 +181,43 @@ void patchUint16(QByteArray& bytes, qsizetype offset, int value)
     qToLittleEndian(static_cast<quint16>(value), bytes.data() + offset);
 }
 
-QByteArray sentAsText(const QByteArray& bytes) { return QByteArray(bytes).replace("\n", "\r\n"); }
+QByteArray sentAsText(const QByteArray& bytes, TextTransfer transfer)
+{
+    if (transfer == TextTransfer::LfAfterCr) return QByteArray(bytes).replace("\r", "\r\n");
+    return QByteArray(bytes).replace("\n", "\r\n");
+}
 
-TestMap levelThatIsNoneAsText()
+namespace {
+
+// The byte the transfer adds another one beside, and a bare LF for the second kind.
+int lineEndByte(TestMap& map, TextTransfer transfer)
+{
+    if (transfer == TextTransfer::CrBeforeLf) return '\n';
+    map.startZ += '\n';  // a bare LF in the header, before the CR
+    return '\r';
+}
+
+}  // namespace
+
+TestMap levelThatIsNoneAsText(TextTransfer transfer)
 {
     TestMap map = TestMap::grid(1, 1);
-    map.startAngle = 10;
+    map.startAngle = lineEndByte(map, transfer);
     return map;
 }
 
-TestMap levelThatLosesItsWallsAsText()
+TestMap levelThatLosesItsWallsAsText(TextTransfer transfer)
 {
     TestMap map = TestMap::grid(16, 16);
-    map.startAngle = 10;
+    map.startAngle = lineEndByte(map, transfer);
     map.sprites.push_back({64, 64, 0, 999});
     return map;
 }
 
-TestMap levelThatGainsFaultsAsText()
+TestMap levelThatGainsFaultsAsText(TextTransfer transfer)
 {
     TestMap map = TestMap::grid(3, 1);
-    map.walls[11].y = 10;
+    map.walls[11].y = lineEndByte(map, transfer);
     return map;
 }
 
@@ -212,4 +228,15 @@ TestMap levelHoldingCrLf()
         if (wall.x == 1024) wall.x = 0x0a0d;
     }
     return map;
+}
+
+QByteArray levelCutShortHoldingOneCrLf()
+{
+    TestMap map = TestMap::grid(2, 1).withSprites(3);
+    map.walls[1].x = 0x0a0d;  // the one CR LF pair
+    map.startZ += '\n';       // a bare LF
+    map.startAngle = '\r';    // and a bare CR
+    map.sprites[0].x = 4096;  // read one byte late, the count of sprites is 0
+    const QByteArray bytes = map.bytes();
+    return bytes.left(bytes.size() - 20);
 }

@@ -72,20 +72,31 @@ struct TestMap {
     qsizetype spriteCountOffset() const;
 };
 
-// The bytes as an FTP client in text mode sends them: a CR before every LF byte.
-QByteArray sentAsText(const QByteArray& bytes);
+// The two ways a transfer in text mode changes a file: a CR put before every LF byte (a
+// client sending to DOS or Windows), or an LF put after every CR byte (one sending from a
+// system whose lines end in CR).
+enum class TextTransfer { CrBeforeLf, LfAfterCr };
+
+// The bytes as such a transfer leaves them.
+QByteArray sentAsText(const QByteArray& bytes, TextTransfer transfer = TextTransfer::CrBeforeLf);
 
 // Levels that such a transfer damages, each in one of the ways the tip and the checker name:
-// the copy is no level (its header holds an LF, so the counts are read one byte late), has
-// no wall left to draw (the same with 256 rooms: no sector, one wall far out; the level
+// the copy is no level (its header holds the line end, so the counts are read one byte late),
+// has no wall left to draw (the same with 256 rooms: no sector, one wall far out; the level
 // itself has a sprite in no sector, one fault), or has faults where the level has none
-// (one wall's LF byte shifts its links).
-TestMap levelThatIsNoneAsText();
-TestMap levelThatLosesItsWallsAsText();
-TestMap levelThatGainsFaultsAsText();
+// (one wall's line-end byte shifts its links). For an LF after every CR the line-end byte is
+// a CR, and the level also holds a bare LF elsewhere, as levels do: the bytes then show which
+// transfer it was.
+TestMap levelThatIsNoneAsText(TextTransfer transfer = TextTransfer::CrBeforeLf);
+TestMap levelThatLosesItsWallsAsText(TextTransfer transfer = TextTransfer::CrBeforeLf);
+TestMap levelThatGainsFaultsAsText(TextTransfer transfer = TextTransfer::CrBeforeLf);
 // A sound level whose bytes hold a CR LF pair (a wall's x of 2573): taking the CR out is
 // what would damage it.
 TestMap levelHoldingCrLf();
+// A level cut short whose bytes hold one CR LF pair among bare LFs and bare CRs, as any
+// level's bytes may: taking out the CR before its one LF would give a level, but the bytes
+// show no transfer.
+QByteArray levelCutShortHoldingOneCrLf();
 
 // Puts a little-endian 16-bit number into written bytes.
 void patchUint16(QByteArray& bytes, qsizetype offset, int value);
