@@ -10,6 +10,7 @@ set(LEVRADO_FUZZ_MAP_SOURCES
   ${PROJECT_SOURCE_DIR}/common/maps/MapOutline.cpp
   ${PROJECT_SOURCE_DIR}/common/maps/LevelReading.cpp)
 set(LEVRADO_FUZZ_MAP_HEADERS
+  ${PROJECT_SOURCE_DIR}/common/maps/MapFormat.h
   ${PROJECT_SOURCE_DIR}/common/maps/MapReader.h
   ${PROJECT_SOURCE_DIR}/common/maps/MapNouns.h
   ${PROJECT_SOURCE_DIR}/common/maps/MapDescription.h

@@ -1,6 +1,6 @@
 #include "common/maps/PlayRules.h"
 
-#include "common/maps/MapReader.h"
+#include "common/maps/MapFormat.h"
 
 #include <QtEndian>
 
