@@ -356,24 +356,9 @@ void TMultiPlay::showStarts()
         show(NetzStarts, QString(), false);
         return;
     }
-    const MapStarts& starts = *m_starts;
-    // In place of the count, in red, when the page's program does not start the level.
-    const auto refusal = [&starts](StartedGame game) {
-        if (starts.noGameStarts) return QStringLiteral("Startet in keinem Spiel");
-        if (game == StartedGame::Dos && starts.dosGameRefuses) return QStringLiteral("DOS-Spiel startet nicht");
-        if (game == StartedGame::Port && starts.portRefuses) return QStringLiteral("Port startet nicht");
-        return QString();
-    };
-    const auto showOrRefusal = [&](QLabel* line, StartedGame game, const QString& count, bool tooFew) {
-        const QString refused = refusal(game);
-        show(line, refused.isEmpty() ? count : refused, tooFew || !refused.isEmpty());
-    };
-    showOrRefusal(VirStarts, m_virtualGame, QStringLiteral("Startpunkte: %1 DM").arg(germanNumber(starts.deathmatch)),
-                  players(VirSp) > starts.deathmatch);
-    showOrRefusal(
-        NetzStarts, m_networkGame,
-        QStringLiteral("Startpunkte: %1 DM, %2 Koop").arg(germanNumber(starts.deathmatch), germanNumber(starts.coop)),
-        players(NetzSp) > std::max(starts.deathmatch, starts.coop));
+    const auto showLine = [&show](QLabel* line, const StartLine& shown) { show(line, shown.text, shown.red); };
+    showLine(VirStarts, virtualStartLine(*m_starts, m_virtualGame == StartedGame::Port, players(VirSp)));
+    showLine(NetzStarts, networkStartLine(*m_starts, m_networkGame == StartedGame::Port, players(NetzSp)));
 }
 
 void TMultiPlay::TrackBar1Change()

@@ -155,3 +155,33 @@ MapPreview makeMapPreview(const MapFileBytes& file)
 }
 
 QString mapPreviewTip(const MapFileBytes& file) { return makeMapPreview(file).tip; }
+
+namespace {
+QString refusalOf(const MapStarts& starts, bool portStartsIt)
+{
+    if (starts.noGameStarts) return QStringLiteral("Startet in keinem Spiel");
+    if (!portStartsIt && starts.dosGameRefuses) return QStringLiteral("DOS-Spiel startet nicht");
+    if (portStartsIt && starts.portRefuses) return QStringLiteral("Port startet nicht");
+    return {};
+}
+
+StartLine startLineOr(const MapStarts& starts, bool portStartsIt, const QString& count, bool tooFew)
+{
+    const QString refused = refusalOf(starts, portStartsIt);
+    return refused.isEmpty() ? StartLine{count, tooFew} : StartLine{refused, true};
+}
+}  // namespace
+
+StartLine virtualStartLine(const MapStarts& starts, bool portStartsIt, int players)
+{
+    return startLineOr(starts, portStartsIt, QStringLiteral("Startpunkte: %1 DM").arg(germanNumber(starts.deathmatch)),
+                       players > starts.deathmatch);
+}
+
+StartLine networkStartLine(const MapStarts& starts, bool portStartsIt, int players)
+{
+    return startLineOr(
+        starts, portStartsIt,
+        QStringLiteral("Startpunkte: %1 DM, %2 Koop").arg(germanNumber(starts.deathmatch), germanNumber(starts.coop)),
+        players > std::max(starts.deathmatch, starts.coop));
+}

@@ -28,6 +28,15 @@ struct MapStarts {
     friend bool operator==(const MapStarts&, const MapStarts&) = default;
 };
 
+// A multiplayer page's start line: the starts its test can use, or, in red, that the program
+// the page starts does not start the level. `players` is the count the page's test passes.
+struct StartLine {
+    QString text;
+    bool red = false;
+};
+StartLine virtualStartLine(const MapStarts& starts, bool portStartsIt, int players);
+StartLine networkStartLine(const MapStarts& starts, bool portStartsIt, int players);
+
 // What is kept of a file once read: its tip and, for a readable level, its starts.
 struct MapPreview {
     QString tip;
