@@ -38,6 +38,7 @@ const QRect kAssumedScreen(0, 0, 1024, 768);
 constexpr char kPortLog[] = "eduke32.log";
 constexpr char kServerReady[] = "Multiplayer server initialized.";
 constexpr char kServerUnbound[] = "Unable to create ENet server host.";
+constexpr char kClientConnected[] = "A new client connected from";
 constexpr char kClientDropped[] = "Connection dropped:";
 constexpr char kClientDisconnected[] = "Disconnected.";
 // How often the server is started in all when it cannot have its UDP port.
@@ -125,7 +126,7 @@ struct Player {
     QPoint position;
     ChildProcess process;
     int tries = 0;
-    bool joined = false;
+    int joinedAs = 0;   // 1 for the first client seen joined, 2 for the next …
     bool gone = false;  // ended on purpose after a message: not counted among those who play
 };
 
@@ -161,6 +162,8 @@ private:
     QString m_name;
     QByteArray m_password;
     int m_port = 0;
+    int m_joined = 0;     // clients seen joined so far
+    int m_dropsTold = 0;  // the server's connections up to which its drops were told
     QList<Player> m_players;
 
     void tell(const QString& message) const
@@ -279,7 +282,7 @@ private:
     QString start(Player& player)
     {
         ++player.tries;
-        player.joined = false;
+        player.joinedAs = 0;
         const bool host = player.number == 1;
         QByteArray program;
         QList<QByteArray> arguments;
@@ -405,13 +408,10 @@ private:
         const QByteArray log = contentsOrNothing(joinPath(player.folder, kPortLog));
         const qsizetype joinedAt = log.indexOf(joinedLine);
         if (joinedAt >= 0) {
-            player.joined = true;
-            // Dropped by the server, or the connection lost: it would sit in a black window.
-            const qsizetype after = joinedAt + joinedLine.size();
-            const QByteArray dropped = lineFrom(log, after, kClientDropped);
-            if (!dropped.isEmpty() || !lineFrom(log, after, kClientDisconnected).isEmpty()) {
-                const QString reason = QString::fromUtf8(dropped.mid(qstrlen(kClientDropped)).trimmed());
-                dismiss(player, droppedMessage(player.number, reason));
+            if (player.joinedAs == 0) player.joinedAs = ++m_joined;
+            // The connection lost later: it would sit in a black window.
+            if (!lineFrom(log, joinedAt + joinedLine.size(), kClientDisconnected).isEmpty()) {
+                dismiss(player, droppedMessage(player.number, QString()));
             }
         } else if (log.contains(failedLine)) {
             // Its one handshake went unanswered: it would play alone without a word.
@@ -425,11 +425,34 @@ private:
         }
     }
 
+    // The server drops a client it has no spawn point for right after logging its connection;
+    // the client itself only waits. The n-th connection the server logs is taken for the n-th
+    // client seen joined.
+    void watchServerDrops()
+    {
+        if (m_request.game != Game::Port) return;
+        const QByteArray log = contentsOrNothing(joinPath(m_players.first().folder, kPortLog));
+        int connections = 0;
+        for (const QByteArray& line : log.split('\n')) {
+            if (line.contains(kClientConnected)) ++connections;
+            const qsizetype at = line.indexOf(kClientDropped);
+            if (at < 0 || connections <= m_dropsTold) continue;
+            for (qsizetype i = 1; i < m_players.size(); ++i) {
+                Player& player = m_players[i];
+                if (player.joinedAs != connections || player.gone) continue;
+                m_dropsTold = connections;
+                dismiss(player, droppedMessage(player.number,
+                                               QString::fromUtf8(line.mid(at + qstrlen(kClientDropped)).trimmed())));
+            }
+        }
+    }
+
     void watch()
     {
         while (!stopRequested()) {
             if (m_players.first().process.ended()) return;
             for (qsizetype i = 1; i < m_players.size(); ++i) watchClient(m_players[i]);
+            watchServerDrops();
             // Players that ended on their own are reaped.
             for (qsizetype i = 1; i < m_players.size(); ++i) m_players[i].process.ended();
             pause();

@@ -87,8 +87,12 @@ $j_dirs" ;;
                 -setup) setup=yes ;;
                 -map) [ "$program" = eduke32 ] && value_of=level ;;
                 -j) value_of=j ;;
-                -server) [ "$program" = eduke32 ] && server=yes ;;
-                -connect) value_of=connect ;;
+                # The network switches are the game's; as there, they leave out the start window.
+                -server) [ "$program" = eduke32 ] && server=yes no_setup=yes setup='' ;;
+                -connect)
+                    value_of=connect
+                    [ "$program" = eduke32 ] && no_setup=yes setup=''
+                    ;;
                 -port) value_of=port ;;
                 -password) value_of=password ;;
                 -addon | -cachesize | -cfg | -clipmap | -conf | -d | -g | -game_dir | -gamegrp | -grp | \
@@ -197,6 +201,7 @@ if [ -n "$server$connect" ]; then
         fi
         echo "Multiplayer server initialized." >>eduke32.log
         printf '%s %s\n' "$net_port" "$password" >"$meeting/server"
+        pwd >"$meeting/server-folder"
         # A test that has ended (its folders gone) ends the game too: a server left behind
         # would hold the test's output open.
         while [ ! -e "$meeting/end-game" ] && [ -d "$meeting" ]; do sleep 0.1; done
@@ -208,15 +213,26 @@ if [ -n "$server$connect" ]; then
     if [ -e "$meeting/fail-always" ] || mv -- "$meeting/fail-once" "$meeting/failed-once" 2>/dev/null || [ "127.0.0.1:$answer" != "$connect $password" ]; then
         echo "Connection to $connect failed." >>eduke32.log
     else
-        echo "Connection to $connect succeeded." >>eduke32.log
+        # As the real port: the server logs every client that connects and, when it has no
+        # spawn point for it, the drop right after, in one go; that client only waits for a
+        # snapshot that never comes. A connection lost later is the client's "Disconnected.".
+        server_log="$(cat "$meeting/server-folder")/eduke32.log"
+        from=" 0.2000s  NET| A new client connected from ::ffff:127.0.0.1:$$."
         if mv -- "$meeting/drop-once" "$meeting/dropped-once" 2>/dev/null; then
-            sleep 0.2
             reason=$(cat "$meeting/dropped-once")
             if [ -n "$reason" ]; then
-                echo "Connection dropped: $reason" >>eduke32.log
+                printf '%s\n 0.2001s INFO| Connection dropped: %s\n' "$from" "$reason" >>"$server_log"
+                echo "Connection to $connect succeeded." >>eduke32.log
+                echo "Waiting for initial snapshot..." >>eduke32.log
             else
+                printf '%s\n' "$from" >>"$server_log"
+                echo "Connection to $connect succeeded." >>eduke32.log
+                sleep 0.2
                 echo "Disconnected." >>eduke32.log
             fi
+        else
+            printf '%s\n' "$from" >>"$server_log"
+            echo "Connection to $connect succeeded." >>eduke32.log
         fi
     fi
     while [ -d "$meeting" ]; do sleep 1; done
